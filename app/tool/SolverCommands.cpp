@@ -1,0 +1,7 @@
+#include "app/tool/ToolCommands.h"
+
+namespace tool {
+
+void RegisterSolverCommands(CLI::App& /*app*/, int& /*exitCode*/) {}
+
+} // namespace tool

@@ -1,0 +1,11 @@
+#pragma once
+// solitaire-tool is one program with subcommands; each subsystem registers its own in its own file.
+// A subcommand's callback stores the process exit code in `exitCode`.
+#include <CLI/CLI.hpp>
+
+namespace tool {
+
+void RegisterRulesCommands(CLI::App& app, int& exitCode);   // RulesCommands.cpp: the JSON-lines rules console
+void RegisterSolverCommands(CLI::App& app, int& exitCode);  // SolverCommands.cpp: solve, generate, autogen, ...
+
+} // namespace tool

@@ -1,0 +1,17 @@
+# The game proper is one library on top of the engine (and the plain rules core).
+# Its sources are gathered from the subsystem folders, so each subsystem adds files
+# without touching a shared list.
+set(SOLITAIRE_GAME_DIRS util session table progression presentation ui assets services)
+set(_game_sources)
+foreach(dir ${SOLITAIRE_GAME_DIRS})
+  file(GLOB_RECURSE _dir_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+  list(APPEND _game_sources ${_dir_sources})
+endforeach()
+if(_game_sources)
+  add_library(game STATIC ${_game_sources})
+  target_include_directories(game PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(game PUBLIC engine)
+  if(TARGET rules)
+    target_link_libraries(game PUBLIC rules)
+  endif()
+endif()
