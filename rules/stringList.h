@@ -1,0 +1,13 @@
+#pragma once
+#include <string>
+#include <vector>
+
+// A list of deal file names.
+struct stringList {
+    std::vector<std::string> list;
+
+    stringList() = default;
+    explicit stringList(const std::vector<std::string>& l) : list(l) {}
+
+    friend bool operator==(const stringList&, const stringList&) = default;
+};
