@@ -19,4 +19,34 @@ public:
 
     // Empty when `deckCode` is a permutation of 0-51, else the reason.
     static std::string CheckDeckCode(const std::vector<std::int32_t>& deckCode);
+
+    // --- Move finder. None of these changes the desk. ---
+    // The order in which places are tried decides which move a hint shows, a tap makes and the
+    // automatic players take first, so it is part of the rules.
+    // The overloads with an `out` vector are for hot loops (the solver): they reuse its storage.
+
+    // All moves of one card: foundations first (an Ace gets only its first empty foundation),
+    // then piles 0-6 except its own, leaving out moves that gain nothing (a King already at the
+    // bottom of a pile, a run shifted between two twins when the twin left behind cannot move).
+    static std::vector<MoveData> findMove(const CardData& F_from, const DeskData& F_deskData);
+    // Appends to `out`.
+    static void findMove(const CardData& F_from, const DeskData& F_deskData, std::vector<MoveData>& out);
+    // True when findMove would list at least one move; allocates nothing.
+    static bool hasMove(const CardData& F_from, const DeskData& F_deskData);
+
+    // Every face-up pile card from pile 0, deepest first; then the top waste card; then, when
+    // `isFoudationMoveDown`, the useful moves of each foundation's top card back to the piles.
+    static std::vector<MoveData> findAllMove(const DeskData& F_deskData, bool isFoudationMoveDown);
+    // Replaces the contents of `out`.
+    static void findAllMove(const DeskData& F_deskData, bool isFoudationMoveDown, std::vector<MoveData>& out);
+
+    // Moves of a foundation's top card down to the piles, listed only when it would make room
+    // for a pile head that has nowhere else to go.
+    static std::vector<MoveData> findMoveFromFoudation(const CardData& F_from, const DeskData& F_deskData);
+    // Appends to `out`.
+    static void findMoveFromFoudation(const CardData& F_from, const DeskData& F_deskData, std::vector<MoveData>& out);
+
+    // The single move for a tap: the first foundation, then the first pile, that accepts the
+    // card, with no usefulness filters. No move: `to.LocationCode` is -1 (and `to.index` 0).
+    static MoveData findMoveClick(const CardData& F_from, const DeskData& F_deskData);
 };

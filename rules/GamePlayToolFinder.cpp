@@ -1,0 +1,199 @@
+// The move finder. It runs millions of times in the solver: no allocation beyond the caller's
+// output vector, and the recursive usefulness checks only ask whether a move exists.
+#include "rules/GamePlayTool.h"
+
+#include "rules/LocationCodes.h"
+
+#include <algorithm>
+
+namespace {
+
+// Statuses whose card may go up to a foundation.
+bool MayGoToFoundation(cardStatus s) {
+    return s == cardStatus::topOfPile || s == cardStatus::inFoundation || s == cardStatus::inWaste;
+}
+
+// The tableau rule: onto a card one rank higher of the opposite colour.
+bool FitsOnPileTop(std::int32_t id, std::int32_t topId) {
+    return Card::Rank(topId) == Card::Rank(id) + 1 && Card::OppositeColour(id, topId);
+}
+
+std::size_t PileCount(const DeskData& d) {
+    return std::min<std::size_t>(d.Piles.size(), Location::PileCount);
+}
+std::size_t FoundationCount(const DeskData& d) {
+    return std::min<std::size_t>(d.Foundations.size(), Location::FoundationCount);
+}
+
+MoveData MakeMove(const CardData& f, int location, std::size_t index) {
+    return MoveData(f, CardData(f.ID, f.status, location, static_cast<std::int32_t>(index)));
+}
+
+// Shared body of findMove and hasMove. With out == nullptr it stops at the first move found.
+bool FindMoveImpl(const CardData& f, const DeskData& d, std::vector<MoveData>* out) {
+    bool any = false;
+    if (MayGoToFoundation(f.status)) {
+        const std::size_t nf = FoundationCount(d);
+        for (std::size_t k = 0; k < nf; ++k) {
+            const auto& fl = d.Foundations[k]._list;
+            if (fl.empty()) {
+                if (Card::IsAce(f.ID) && f.status != cardStatus::inFoundation) {
+                    // An Ace gets exactly one move: the first empty foundation.
+                    if (out) out->push_back(MakeMove(f, Location::FirstFoundation + static_cast<int>(k), 0));
+                    return true;
+                }
+            } else if (f.ID == fl.back().ID + 4) {
+                if (!out) return true;
+                out->push_back(MakeMove(f, Location::FirstFoundation + static_cast<int>(k), fl.size()));
+                any = true;
+            }
+        }
+    }
+    const bool fromPile = Location::IsPile(f.LocationCode);
+    const std::size_t np = PileCount(d);
+    for (std::size_t p = 0; p < np; ++p) {
+        if (fromPile && static_cast<int>(p) == f.LocationCode) continue;
+        const auto& pile = d.Piles[p]._list;
+        if (pile.empty()) {
+            // A King moves to an empty pile only when that frees something: from the waste, or
+            // from above other cards of a pile.
+            if (Card::IsKing(f.ID) && (f.LocationCode == Location::Waste || (fromPile && f.index > 0))) {
+                if (!out) return true;
+                out->push_back(MakeMove(f, static_cast<int>(p), 0));
+                any = true;
+            }
+            continue;
+        }
+        const CardData& top = pile.back();
+        if (!FitsOnPileTop(f.ID, top.ID)) continue;
+        if (fromPile && f.index > 0) {
+            // Twin filter: shifting a run from one card onto its twin (same rank and colour)
+            // gains nothing unless the twin left behind can move on.
+            const auto& own = d.Piles[static_cast<std::size_t>(f.LocationCode)]._list;
+            const auto below = static_cast<std::size_t>(f.index - 1);
+            if (below < own.size()) {
+                const CardData& b = own[below];
+                if (Card::IsFaceUpInPile(b.status) && Card::Rank(b.ID) == Card::Rank(top.ID)) {
+                    CardData probe(b.ID, cardStatus::topOfPile, b.LocationCode, b.index);
+                    // The probe looks only lower in the pile, so the recursion always ends.
+                    probe.LocationCode = f.LocationCode;
+                    probe.index = static_cast<std::int32_t>(below);
+                    if (!FindMoveImpl(probe, d, nullptr)) continue;
+                }
+            }
+        }
+        if (!out) return true;
+        out->push_back(MakeMove(f, static_cast<int>(p), pile.size()));
+        any = true;
+    }
+    return any;
+}
+
+// Whether moving `f` down from its foundation would make room for a pile head that has
+// nowhere else to go: a head one rank lower, of the opposite colour, with no move of its own.
+bool FoundationMoveIsUseful(const CardData& f, const DeskData& d) {
+    const std::size_t np = PileCount(d);
+    for (std::size_t p = 0; p < np; ++p) {
+        const auto& pile = d.Piles[p]._list;
+        auto head = std::find_if(pile.begin(), pile.end(),
+                                 [](const CardData& c) { return c.status != cardStatus::unshowedInPlie; });
+        if (head == pile.end()) continue;
+        const std::int32_t h = head->ID;
+        if (Card::Rank(h) != Card::Rank(f.ID) - 1 || !Card::OppositeColour(h, f.ID)) continue;
+        CardData probe(h, cardStatus::inWaste, Location::Waste, 0);
+        if (!FindMoveImpl(probe, d, nullptr)) return true;
+    }
+    return false;
+}
+
+} // namespace
+
+std::vector<MoveData> GamePlayTool::findMove(const CardData& F_from, const DeskData& F_deskData) {
+    std::vector<MoveData> out;
+    FindMoveImpl(F_from, F_deskData, &out);
+    return out;
+}
+
+void GamePlayTool::findMove(const CardData& F_from, const DeskData& F_deskData, std::vector<MoveData>& out) {
+    FindMoveImpl(F_from, F_deskData, &out);
+}
+
+bool GamePlayTool::hasMove(const CardData& F_from, const DeskData& F_deskData) {
+    return FindMoveImpl(F_from, F_deskData, nullptr);
+}
+
+std::vector<MoveData> GamePlayTool::findAllMove(const DeskData& F_deskData, bool isFoudationMoveDown) {
+    std::vector<MoveData> out;
+    findAllMove(F_deskData, isFoudationMoveDown, out);
+    return out;
+}
+
+void GamePlayTool::findAllMove(const DeskData& F_deskData, bool isFoudationMoveDown, std::vector<MoveData>& out) {
+    out.clear();
+    const std::size_t np = PileCount(F_deskData);
+    for (std::size_t p = 0; p < np; ++p) {
+        for (const CardData& c : F_deskData.Piles[p]._list) {
+            if (Card::IsFaceUpInPile(c.status)) FindMoveImpl(c, F_deskData, &out);
+        }
+    }
+    if (!F_deskData.Waste.empty()) FindMoveImpl(F_deskData.Waste.back(), F_deskData, &out);
+    if (isFoudationMoveDown) {
+        const std::size_t nf = FoundationCount(F_deskData);
+        for (std::size_t k = 0; k < nf; ++k) {
+            const auto& fl = F_deskData.Foundations[k]._list;
+            if (!fl.empty()) findMoveFromFoudation(fl.back(), F_deskData, out);
+        }
+    }
+}
+
+std::vector<MoveData> GamePlayTool::findMoveFromFoudation(const CardData& F_from, const DeskData& F_deskData) {
+    std::vector<MoveData> out;
+    findMoveFromFoudation(F_from, F_deskData, out);
+    return out;
+}
+
+void GamePlayTool::findMoveFromFoudation(const CardData& F_from, const DeskData& F_deskData,
+                                         std::vector<MoveData>& out) {
+    // The usefulness test does not depend on the target: work it out once, when first needed.
+    int useful = -1;
+    auto isUseful = [&] {
+        if (useful < 0) useful = FoundationMoveIsUseful(F_from, F_deskData) ? 1 : 0;
+        return useful == 1;
+    };
+    const std::size_t np = PileCount(F_deskData);
+    for (std::size_t p = 0; p < np; ++p) {
+        const auto& pile = F_deskData.Piles[p]._list;
+        if (pile.empty()) {
+            if (Card::IsKing(F_from.ID) && isUseful()) out.push_back(MakeMove(F_from, static_cast<int>(p), 0));
+        } else if (FitsOnPileTop(F_from.ID, pile.back().ID) && isUseful()) {
+            out.push_back(MakeMove(F_from, static_cast<int>(p), pile.size()));
+        }
+    }
+}
+
+MoveData GamePlayTool::findMoveClick(const CardData& F_from, const DeskData& F_deskData) {
+    if (MayGoToFoundation(F_from.status)) {
+        const std::size_t nf = FoundationCount(F_deskData);
+        for (std::size_t k = 0; k < nf; ++k) {
+            const auto& fl = F_deskData.Foundations[k]._list;
+            const int loc = Location::FirstFoundation + static_cast<int>(k);
+            if (fl.empty()) {
+                if (Card::IsAce(F_from.ID) && F_from.status != cardStatus::inFoundation) return MakeMove(F_from, loc, 0);
+            } else if (F_from.ID == fl.back().ID + 4) {
+                return MakeMove(F_from, loc, fl.size());
+            }
+        }
+    }
+    const bool fromPile = Location::IsPile(F_from.LocationCode);
+    const std::size_t np = PileCount(F_deskData);
+    for (std::size_t p = 0; p < np; ++p) {
+        if (fromPile && static_cast<int>(p) == F_from.LocationCode) continue;
+        const auto& pile = F_deskData.Piles[p]._list;
+        if (pile.empty()) {
+            if (Card::IsKing(F_from.ID)) return MakeMove(F_from, static_cast<int>(p), 0);
+        } else if (FitsOnPileTop(F_from.ID, pile.back().ID)) {
+            return MakeMove(F_from, static_cast<int>(p), pile.size());
+        }
+    }
+    return MakeMove(F_from, Location::None, 0);
+}
