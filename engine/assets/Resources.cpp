@@ -1,0 +1,118 @@
+#include "engine/assets/Resources.h"
+
+#include "engine/core/FileIO.h"
+#include "engine/core/Folders.h"
+#include "engine/core/Log.h"
+
+#include <algorithm>
+#include <array>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace eng {
+namespace {
+
+constexpr std::array<std::string_view, 7> kAny = {".json", ".txt", ".csv", ".png", ".jpg", ".wav", ".ogg"};
+constexpr std::array<std::string_view, 4> kText = {".txt", ".json", ".csv", ".data"};
+constexpr std::array<std::string_view, 1> kJson = {".json"};
+constexpr std::array<std::string_view, 3> kImage = {".png", ".jpg", ".jpeg"};
+constexpr std::array<std::string_view, 3> kAudio = {".wav", ".ogg", ".mp3"};
+
+bool IsRegularFile(const fs::path& p) {
+    std::error_code ec;
+    return fs::is_regular_file(p, ec);
+}
+
+bool HasExtensionOf(const fs::path& p, std::span<const std::string_view> extensions) {
+    const std::string ext = p.extension().string();
+    return std::find(extensions.begin(), extensions.end(), ext) != extensions.end();
+}
+
+} // namespace
+
+std::span<const std::string_view> Resources::Extensions(ResourceKind kind) {
+    switch (kind) {
+    case ResourceKind::Text: return kText;
+    case ResourceKind::Json: return kJson;
+    case ResourceKind::Image: return kImage;
+    case ResourceKind::Audio: return kAudio;
+    case ResourceKind::Any: break;
+    }
+    return kAny;
+}
+
+fs::path Resources::Find(std::string_view path, ResourceKind kind) {
+    const fs::path base = Folders::SafeJoin(Folders::Resources(), fs::path(std::string(path)));
+    if (base.empty()) return {};
+    // A name that already has an extension the kind accepts ("config.json").
+    if (base.has_extension() && HasExtensionOf(base, kAny) && IsRegularFile(base)) return base;
+    for (std::string_view ext : Extensions(kind)) {
+        fs::path candidate = base;
+        candidate += std::string(ext);
+        if (IsRegularFile(candidate)) return candidate;
+    }
+    // Names may contain dots ("Deal.1"); an exact file of that name also counts.
+    if (IsRegularFile(base)) return base;
+    return {};
+}
+
+bool Resources::Exists(std::string_view path, ResourceKind kind) { return !Find(path, kind).empty(); }
+
+std::optional<std::string> Resources::LoadBytes(std::string_view path, ResourceKind kind) {
+    const fs::path file = Find(path, kind);
+    if (file.empty()) {
+        Log::Warning("Resources: \"{}\" not found", path);
+        return std::nullopt;
+    }
+    auto bytes = FileIO::ReadText(file);
+    if (!bytes) Log::Warning("Resources: \"{}\" could not be read", path);
+    return bytes;
+}
+
+std::optional<std::string> Resources::LoadText(std::string_view path) {
+    auto text = LoadBytes(path, ResourceKind::Text);
+    if (!text) return std::nullopt;
+    // A UTF-8 byte order mark is not part of the text.
+    if (text->size() >= 3 && static_cast<unsigned char>((*text)[0]) == 0xEF &&
+        static_cast<unsigned char>((*text)[1]) == 0xBB && static_cast<unsigned char>((*text)[2]) == 0xBF) {
+        text->erase(0, 3);
+    }
+    return text;
+}
+
+std::optional<nlohmann::ordered_json> Resources::LoadJson(std::string_view path) {
+    const fs::path file = Find(path, ResourceKind::Text);
+    if (file.empty()) {
+        Log::Warning("Resources: \"{}\" not found", path);
+        return std::nullopt;
+    }
+    auto text = LoadText(path);
+    if (!text) return std::nullopt;
+    auto json = nlohmann::ordered_json::parse(*text, nullptr, false);
+    if (json.is_discarded()) {
+        Log::Warning("Resources: \"{}\" is not valid JSON", path);
+        return std::nullopt;
+    }
+    return json;
+}
+
+std::vector<std::string> Resources::List(std::string_view folder, ResourceKind kind) {
+    std::vector<std::string> names;
+    const fs::path dir = folder.empty() ? Folders::Resources()
+                                        : Folders::SafeJoin(Folders::Resources(), fs::path(std::string(folder)));
+    std::error_code ec;
+    if (dir.empty() || !fs::is_directory(dir, ec)) return names;
+    const auto extensions = Extensions(kind);
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        if (!it->is_regular_file(ec)) continue;
+        const fs::path& p = it->path();
+        if (!HasExtensionOf(p, extensions)) continue;
+        names.push_back(p.stem().string());
+    }
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    return names;
+}
+
+} // namespace eng

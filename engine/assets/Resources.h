@@ -1,0 +1,39 @@
+#pragma once
+// Built-in resources by path, the way the game names them: a path below the resources folder
+// without its extension ("DeskData_DeskCode/1/0/x" finds x.json, x.txt, ...). A path that
+// already carries its extension is used as it is. Nothing is ever read outside the resources
+// folder (eng::Folders::SafeJoin); a missing resource gives an empty result and one log line.
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace eng {
+
+enum class ResourceKind { Any, Text, Json, Image, Audio };
+
+class Resources {
+public:
+    // The file for `path` of the given kind, or an empty path.
+    static std::filesystem::path Find(std::string_view path, ResourceKind kind = ResourceKind::Any);
+    static bool Exists(std::string_view path, ResourceKind kind = ResourceKind::Any);
+
+    static std::optional<std::string> LoadText(std::string_view path);
+    // Parsed JSON (objects keep their key order); nullopt and a log line when missing or malformed.
+    static std::optional<nlohmann::ordered_json> LoadJson(std::string_view path);
+    // Raw bytes of any kind of resource (images and sounds are decoded by render/ and audio/).
+    static std::optional<std::string> LoadBytes(std::string_view path, ResourceKind kind = ResourceKind::Any);
+
+    // The resource names (without extension, sorted, de-duplicated) directly inside `folder`,
+    // e.g. the deal files of one bucket. Empty when the folder does not exist.
+    static std::vector<std::string> List(std::string_view folder, ResourceKind kind = ResourceKind::Any);
+
+    // The extensions tried for a kind, in order of preference.
+    static std::span<const std::string_view> Extensions(ResourceKind kind);
+};
+
+} // namespace eng
