@@ -1,5 +1,6 @@
 #include "rules/GamePlayTool.h"
 
+#include "rules/GameRules.h"
 #include "rules/LocationCodes.h"
 #include "rules/RulesLog.h"
 
@@ -43,4 +44,50 @@ DeskData GamePlayTool::MakeDeskData(const std::vector<std::int32_t>& deckCode) {
                                 static_cast<std::int32_t>(desk.Stock.size()));
     }
     return desk;
+}
+
+bool GamePlayTool::IsSureWin(const DeskData& deskData, bool isDraw1, bool isVegas) {
+    for (const auto& pile : deskData.Piles) {
+        for (const CardData& c : pile._list) {
+            if (c.status == cardStatus::unshowedInPlie) return false;
+        }
+    }
+    if ((!isDraw1 || isVegas) && deskData.Waste.size() + deskData.Stock.size() > 1) return false;
+    return true;
+}
+
+bool GamePlayTool::CheckisDone(const DeskData& deskData) {
+    if (deskData.Foundations.size() < static_cast<std::size_t>(Location::FoundationCount)) return false;
+    for (const auto& f : deskData.Foundations) {
+        if (f._list.size() < 13) return false;
+    }
+    return true;
+}
+
+bool GamePlayTool::Move(const CardData& from, const CardData& to) {
+    // The same desk change as a played move; a replay scores nothing.
+    return GameRules::MoveDeskData(runtimeDeskdata, from, to, true).applied;
+}
+
+void GamePlayTool::Roll(bool isDraw1) {
+    DeskData& d = runtimeDeskdata;
+    if (!d.Stock.empty()) {
+        const std::size_t n = isDraw1 ? 1 : std::min<std::size_t>(3, d.Stock.size());
+        d.Waste.insert(d.Waste.end(), d.Stock.begin(), d.Stock.begin() + static_cast<std::ptrdiff_t>(n));
+        d.Stock.erase(d.Stock.begin(), d.Stock.begin() + static_cast<std::ptrdiff_t>(n));
+    } else {
+        d.Stock = std::move(d.Waste);
+        d.Waste.clear();
+    }
+    // Every stock and waste record keeps the index of its place, also after a recycle.
+    for (std::size_t j = 0; j < d.Waste.size(); ++j) d.Waste[j] = CardData(d.Waste[j].ID, cardStatus::inWaste, Location::Waste, static_cast<std::int32_t>(j));
+    for (std::size_t j = 0; j < d.Stock.size(); ++j) d.Stock[j] = CardData(d.Stock[j].ID, cardStatus::inStock, Location::Stock, static_cast<std::int32_t>(j));
+}
+
+bool GamePlayTool::ReplayStep(const MoveData& step, bool isDraw1) {
+    if (step.to.LocationCode == Location::Waste) {
+        Roll(isDraw1);
+        return true;
+    }
+    return Move(step.from, step.to);
 }

@@ -49,4 +49,31 @@ public:
     // The single move for a tap: the first foundation, then the first pile, that accepts the
     // card, with no usefulness filters. No move: `to.LocationCode` is -1 (and `to.index` 0).
     static MoveData findMoveClick(const CardData& F_from, const DeskData& F_deskData);
+
+    // --- Sure-win and done tests. ---
+
+    // The game can no longer be lost: no face-down pile card, and, in draw-three or in Vegas,
+    // at most one card left in the waste and the stock together. The caller sets `isWin`
+    // when this answers true (and never clears it because of it).
+    static bool IsSureWin(const DeskData& deskData, bool isDraw1, bool isVegas);
+    // All four foundations hold 13 cards.
+    static bool CheckisDone(const DeskData& deskData);
+
+    // --- Replay model: the replay's own desk, advanced one recorded step at a time. ---
+
+    bool isPaused = false;
+    float Replayspeed = 0.5f;
+    DeskData runtimeDeskdata;
+    std::string TempFilePath;
+    std::vector<MoveData> ReplayMoveData;
+
+    // A card move on `runtimeDeskdata` (from the waste, a foundation or a pile). A step that does
+    // not match the desk (absent card, bad index, same pile) leaves it unchanged, is logged and
+    // answers false.
+    bool Move(const CardData& from, const CardData& to);
+    // One stock press on `runtimeDeskdata`: deal one or up to three cards, or turn the waste
+    // back into the stock. Stock and waste indexes are renumbered afterwards.
+    void Roll(bool isDraw1);
+    // One entry of a recorded move list: a move whose target is the waste (11) is a stock press.
+    bool ReplayStep(const MoveData& step, bool isDraw1);
 };
