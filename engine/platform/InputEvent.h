@@ -1,0 +1,29 @@
+#pragma once
+// Engine input events, already translated from the platform: touch and mouse are both pointers;
+// positions are in screen pixels with y up and the origin at the lower left (world space).
+#include "engine/core/Vector2.h"
+
+namespace eng {
+
+enum class InputEventType {
+    PointerDown,
+    PointerMove,
+    PointerUp,
+    Back,     // Escape key or the platform's back button
+    Resize,   // width/height hold the new screen size
+    Quit,
+    Pause,    // the application went to the background (focus lost, minimised)
+    Resume,
+    Key,      // any other key press; `key` holds the key's name ("Space", "F1", "Z"...)
+};
+
+struct InputEvent {
+    InputEventType type = InputEventType::PointerMove;
+    int pointerId = 0; // 0 for the mouse and the first finger
+    Vector2 position{};
+    int width = 0;
+    int height = 0;
+    const char* key = "";
+};
+
+} // namespace eng
