@@ -3,6 +3,7 @@
 #include "rules/GamePlayTool.h"
 #include "rules/LocationCodes.h"
 #include "rules/RulesJson.h"
+#include "rules/RulesLog.h"
 
 #include <gtest/gtest.h>
 
@@ -50,6 +51,8 @@ TEST(MakeDeskData, IdentityCodeLaysPilesThenStock) {
 }
 
 TEST(MakeDeskData, BadCodesGiveAnEmptyDeskInsteadOfCrashing) {
+    std::vector<std::string> logged;
+    auto previous = RulesLog::SetSink([&](RulesLog::Level, std::string_view t) { logged.emplace_back(t); });
     auto dup = IdentityCode();
     dup[5] = 4;
     auto outOfRange = IdentityCode();
@@ -61,6 +64,8 @@ TEST(MakeDeskData, BadCodesGiveAnEmptyDeskInsteadOfCrashing) {
         for (const auto& p : desk.Piles) EXPECT_TRUE(p._list.empty());
         EXPECT_TRUE(desk.Stock.empty());
     }
+    EXPECT_EQ(logged.size(), 4u);
+    RulesLog::SetSink(previous);
 }
 
 TEST(RulesJson, CompactFormsWithKeysInDeclaredOrder) {
