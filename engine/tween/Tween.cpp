@@ -99,7 +99,7 @@ Tween* Tween::Root() {
 void Tween::Play() {
     if (m_killed) return;
     m_playing = true;
-    if (!m_parent && !m_registered && m_manager) m_manager->Add(shared_from_this());
+    if (!m_parent && !m_registered && m_manager && !m_managerAlive.expired()) m_manager->Add(shared_from_this());
 }
 
 void Tween::Pause() { m_playing = false; }

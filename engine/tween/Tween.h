@@ -141,6 +141,7 @@ private:
     bool m_registered = false;
     Tween* m_parent = nullptr;
     TweenManager* m_manager = nullptr;
+    std::weak_ptr<int> m_managerAlive; // m_manager is used only while this is alive
 };
 
 } // namespace eng

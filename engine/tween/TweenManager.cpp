@@ -1,5 +1,8 @@
 #include "engine/tween/TweenManager.h"
 
+#include "engine/core/Application.h"
+#include "engine/scene/Object.h"
+
 #include <algorithm>
 
 namespace eng {
@@ -9,11 +12,27 @@ Ease g_defaultEase = Ease::OutQuad;
 
 TweenManager::TweenManager() = default;
 
-TweenManager::~TweenManager() { Clear(); }
+TweenManager::TweenManager(Application& app) : m_app(&app) {
+    m_systemId = app.Systems().Add(FramePhase::Tweens, "tweens", [this](Application& a) {
+        Update(a.GetTime().DeltaTime(), a.GetTime().UnscaledDeltaTime());
+    });
+    m_destroyListenerId = app.Scenes().AddDestroyListener([this](Object& object) {
+        TargetDestroyed(static_cast<const void*>(static_cast<const Object*>(&object)));
+    });
+}
+
+TweenManager::~TweenManager() {
+    if (m_app) {
+        m_app->Systems().Remove(m_systemId);
+        m_app->Scenes().RemoveDestroyListener(m_destroyListenerId);
+    }
+    Clear();
+}
 
 TweenManager& TweenManager::Default() {
-    static TweenManager manager;
-    return manager;
+    if (Application* app = Application::Current()) return app->Service<TweenManager>();
+    static TweenManager standalone;
+    return standalone;
 }
 
 Ease TweenManager::DefaultEase() { return g_defaultEase; }
@@ -22,6 +41,7 @@ void TweenManager::SetDefaultEase(Ease ease) { g_defaultEase = ease; }
 void TweenManager::Add(TweenPtr tween) {
     if (!tween || tween->m_registered || tween->m_killed) return;
     tween->m_manager = this;
+    tween->m_managerAlive = m_alive;
     tween->m_registered = true;
     if (m_updating) m_pending.push_back(std::move(tween));
     else m_tweens.push_back(std::move(tween));

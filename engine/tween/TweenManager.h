@@ -6,18 +6,27 @@
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tween.h"
 
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace eng {
 
+class Application;
+
 class TweenManager {
 public:
+    // A manager that only moves when Update is called (tests of the tweens alone).
     TweenManager();
+    // The manager of an application (its service): updated in the frame's tween phase with the
+    // application's scaled and unscaled time; tweens of a destroyed scene object die with it.
+    explicit TweenManager(Application& app);
     ~TweenManager();
     TweenManager(const TweenManager&) = delete;
     TweenManager& operator=(const TweenManager&) = delete;
 
-    // The application's tweens. Tests call Clear() between cases.
+    // The tweens of the running application (Application::Current()), or, with no application,
+    // one standalone manager. Tests of the tweens alone call Clear() between cases.
     static TweenManager& Default();
 
     // The easing of tweens that do not choose one.
@@ -61,6 +70,10 @@ private:
     int ForTargets(Tween::Target target, F&& f);
     void Sweep();
 
+    Application* m_app = nullptr;
+    std::uint64_t m_systemId = 0;
+    std::uint64_t m_destroyListenerId = 0;
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
     std::vector<TweenPtr> m_tweens;
     std::vector<TweenPtr> m_pending;
     bool m_updating = false;

@@ -1,0 +1,98 @@
+// Tweens on scene objects, driven by the application's frame loop.
+#include "engine/core/Application.h"
+#include "engine/scene/GameObject.h"
+#include "engine/tween/Tweens.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using eng::Application;
+using eng::Ease;
+using eng::GameObject;
+using eng::Tweens;
+using eng::Vector2;
+using eng::Vector3;
+
+class TweenSceneTest : public ::testing::Test {
+protected:
+    void SetUp() override { m_app.Scenes().CreateScene("Test"); }
+    Application m_app;
+};
+
+TEST_F(TweenSceneTest, FrameLoopDrivesTransformTweensWithScaledTime) {
+    GameObject* card = GameObject::Create("Card");
+    auto* t = card->Transform();
+    Tweens::MoveLocal(t, {100.0f, 50.0f, 0.0f}, 0.5f)->SetEase(Ease::Linear);
+    Tweens::ScaleX(t, 0.0f, 0.25f)->SetEase(Ease::Linear);
+    EXPECT_TRUE(Tweens::IsTweening(t));
+    for (int i = 0; i < 15; ++i) m_app.Step(); // 0.25 s
+    EXPECT_NEAR(t->LocalPosition().x, 50.0f, 0.5f);
+    EXPECT_FLOAT_EQ(t->LocalScale().x, 0.0f);
+    m_app.GetTime().SetTimeScale(0.0f);
+    m_app.Step();
+    EXPECT_NEAR(t->LocalPosition().x, 50.0f, 0.5f);
+    m_app.GetTime().SetTimeScale(1.0f);
+    for (int i = 0; i < 20; ++i) m_app.Step();
+    EXPECT_EQ(t->LocalPosition(), Vector3(100.0f, 50.0f, 0.0f));
+    EXPECT_FALSE(Tweens::IsTweening(t));
+    EXPECT_FALSE(Tweens::AnyRunning());
+}
+
+TEST_F(TweenSceneTest, DestroyedTargetMidTweenKillsItsTweensAndSequences) {
+    GameObject* popup = GameObject::Create("ScoreFx");
+    auto* t = popup->Transform();
+    int completions = 0;
+    auto seq = Tweens::CreateSequence();
+    seq->Append(Tweens::Scale(t, 1.4f, 0.1f))
+        ->Append(Tweens::Scale(t, 1.0f, 0.2f))
+        ->Append(Tweens::MoveBy(t, {0.0f, 120.0f, 0.0f}, 0.3f))
+        ->OnComplete([&] { ++completions; });
+    auto direct = Tweens::RotateZ(t, 90.0f, 1.0f);
+    for (int i = 0; i < 6; ++i) m_app.Step();
+    eng::Object::Destroy(popup);
+    m_app.Step(); // deleted at the end of this frame
+    EXPECT_FALSE(seq->IsActive());
+    EXPECT_FALSE(direct->IsActive());
+    for (int i = 0; i < 60; ++i) m_app.Step();
+    EXPECT_EQ(completions, 0);
+}
+
+TEST_F(TweenSceneTest, ShortcutsReachTheirProperties) {
+    GameObject* go = GameObject::Create("Bar");
+    auto* t = go->Transform();
+    t->SetAnchoredPosition({0.0f, -130.0f});
+    Tweens::MoveAnchoredY(t, 10.0f, 0.15f);
+    Tweens::TurnY(t, 90.0f, 0.1f);
+    Tweens::Rotate(t, {0.0f, 90.0f, 45.0f}, 0.2f)->SetDelay(0.2f);
+    for (int i = 0; i < 30; ++i) m_app.Step();
+    EXPECT_FLOAT_EQ(t->AnchoredPosition().y, 10.0f);
+    EXPECT_FLOAT_EQ(t->LocalEulerAngles().z, 45.0f);
+    EXPECT_FLOAT_EQ(t->LocalEulerAngles().y, 90.0f);
+    Tweens::Move(t, {300.0f, 400.0f, 0.0f}, 0.1f);
+    for (int i = 0; i < 10; ++i) m_app.Step();
+    EXPECT_NEAR(t->Position().x, 300.0f, 1e-3f);
+    EXPECT_NEAR(t->Position().y, 400.0f, 1e-3f);
+
+    // A shake returns the object exactly where it was.
+    t->SetLocalPosition({5.0f, 6.0f, 0.0f});
+    auto seq = Tweens::CreateSequence();
+    seq->Append(Tweens::PunchPosition(t, {18.0f, 0.0f, 0.0f}, 0.1f, 10, 0.0f))
+        ->Append(Tweens::PunchPosition(t, {-18.0f, 0.0f, 0.0f}, 0.1f, 10, 0.0f));
+    m_app.Step();
+    m_app.Step();
+    EXPECT_GT(t->LocalPosition().x, 5.0f);
+    for (int i = 0; i < 20; ++i) m_app.Step();
+    EXPECT_EQ(t->LocalPosition(), Vector3(5.0f, 6.0f, 0.0f));
+}
+
+TEST_F(TweenSceneTest, NullTransformGivesAHarmlessTween) {
+    auto tween = Tweens::Scale(nullptr, 2.0f, 0.1f);
+    int completions = 0;
+    tween->OnComplete([&] { ++completions; });
+    for (int i = 0; i < 20; ++i) m_app.Step();
+    EXPECT_FALSE(tween->IsActive());
+    EXPECT_EQ(completions, 0);
+}
+
+} // namespace
