@@ -43,6 +43,23 @@ Vector2 RectTransform::AnchorReference() const {
     return {pr.x + pr.width * ref.x, pr.y + pr.height * ref.y};
 }
 
+Rect RectTransform::RectIn(const Rect* parentRect) const {
+    Vector2 size = m_sizeDelta;
+    if (parentRect) size += Vector2::Scale(parentRect->Size(), m_anchorMax - m_anchorMin);
+    return {-m_pivot.x * size.x, -m_pivot.y * size.y, size.x, size.y};
+}
+
+Matrix4 RectTransform::LocalMatrixIn(const Rect* parentRect, const Rect& /*ownRect*/) const {
+    Vector2 ref{};
+    if (parentRect) {
+        const Vector2 k{m_anchorMin.x + (m_anchorMax.x - m_anchorMin.x) * m_pivot.x,
+                        m_anchorMin.y + (m_anchorMax.y - m_anchorMin.y) * m_pivot.y};
+        ref = {parentRect->x + parentRect->width * k.x, parentRect->y + parentRect->height * k.y};
+    }
+    const Vector2 p = ref + m_anchoredPosition;
+    return Matrix4::TRS({p.x, p.y, m_z}, m_localEuler, m_localScale);
+}
+
 Vector3 RectTransform::LocalPosition() const {
     const Vector2 p = AnchorReference() + m_anchoredPosition;
     return {p.x, p.y, m_z};

@@ -69,6 +69,11 @@ public:
     // Whether a world point falls inside the (possibly rotated or squeezed) rect.
     bool ContainsWorldPoint(Vector2 world) const;
 
+    // The same computations given the parent's rect (nullptr for a root), for walks that go
+    // down the tree and already know it.
+    Rect RectIn(const Rect* parentRect) const;
+    Matrix4 LocalMatrixIn(const Rect* parentRect, const Rect& ownRect) const;
+
 private:
     Vector2 AnchorReference() const; // in the parent's local space
     Vector2 m_anchorMin{0.5f, 0.5f};

@@ -1,0 +1,54 @@
+#pragma once
+// An image in memory (RGBA pixels). Loading needs no renderer, so assets can be read before a
+// window exists and headless; each renderer uploads a texture on first draw and keeps it cached.
+#include "engine/core/Color.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace eng {
+
+class Texture {
+public:
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    // A PNG (or any format SDL_image reads); nullptr and a log line when missing or unreadable.
+    static std::shared_ptr<Texture> Load(const std::filesystem::path& path);
+    // Reads an image from memory (a file's bytes).
+    static std::shared_ptr<Texture> FromMemory(const void* data, std::size_t size, const std::string& label);
+    // A copy of `rgba` (width * height pixels, bytes R, G, B, A each).
+    static std::shared_ptr<Texture> FromPixels(int width, int height, const std::uint8_t* rgba, const std::string& label);
+    // A plain colour image (fallbacks, solid boxes).
+    static std::shared_ptr<Texture> Solid(int width, int height, Color color, const std::string& label);
+
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
+    const std::string& Label() const { return m_label; }
+    // Changes each time the pixels change, so renderers re-upload.
+    std::uint64_t Version() const { return m_version; }
+    std::uint64_t Id() const { return m_id; }
+    // The pixel at (x, y) from the top left; clear outside the image.
+    Color PixelAt(int x, int y) const;
+    bool SavePng(const std::filesystem::path& path) const;
+
+    // The SDL surface behind the texture (engine/render internals only; void to keep SDL out of
+    // the headers).
+    void* NativeSurface() const { return m_surface; }
+    // Takes ownership of an SDL surface.
+    static std::shared_ptr<Texture> Adopt(void* surface, const std::string& label);
+
+private:
+    Texture() = default;
+    void* m_surface = nullptr;
+    int m_width = 0;
+    int m_height = 0;
+    std::string m_label;
+    std::uint64_t m_version = 1;
+    std::uint64_t m_id = 0;
+};
+
+} // namespace eng
