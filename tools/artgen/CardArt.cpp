@@ -256,9 +256,11 @@ void PaintFace(cairo_t* cr, const Theme& t, int cardId) {
 
     // Corner index: the strip that stays visible when the card is covered in a pile.
     SetColor(cr, ink);
-    SelectFont(cr, rank == 9 ? FontStyle::CondensedBold : FontStyle::Bold, rank == 9 ? 80 : 84);
-    TextTopLeft(cr, RankText(rank), rank == 9 ? 12 : 18, 18);
-    FillSuit(cr, suit, W - 50, 50, 60);
+    // Rank and suit end 40 units below the top (the Queen's tail included), so a face-up offset of
+    // 40 units in a pile still shows the whole index.
+    SelectFont(cr, rank == 9 ? FontStyle::CondensedBold : FontStyle::Bold, rank == 9 ? 76 : 78);
+    TextTopLeft(cr, RankText(rank), rank == 9 ? 12 : 18, 14);
+    FillSuit(cr, suit, W - 48, 46, 56);
     // A second suit in the left column for the waste fan, which shows only a card's left edge;
     // kept below the top strip so that a covered card in a pile shows just rank and suit.
     FillSuit(cr, suit, 38, 124, 34);
