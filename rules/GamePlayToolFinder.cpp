@@ -13,6 +13,12 @@ bool MayGoToFoundation(cardStatus s) {
     return s == cardStatus::topOfPile || s == cardStatus::inFoundation || s == cardStatus::inWaste;
 }
 
+// The foundation rule against a non-empty foundation: same suit, one rank higher. Widened so
+// that stray IDs from a hostile desk cannot overflow.
+bool FitsOnFoundationTop(std::int32_t id, std::int32_t topId) {
+    return static_cast<std::int64_t>(id) == static_cast<std::int64_t>(topId) + 4;
+}
+
 // The tableau rule: onto a card one rank higher of the opposite colour.
 bool FitsOnPileTop(std::int32_t id, std::int32_t topId) {
     return Card::Rank(topId) == Card::Rank(id) + 1 && Card::OppositeColour(id, topId);
@@ -42,7 +48,7 @@ bool FindMoveImpl(const CardData& f, const DeskData& d, std::vector<MoveData>* o
                     if (out) out->push_back(MakeMove(f, Location::FirstFoundation + static_cast<int>(k), 0));
                     return true;
                 }
-            } else if (f.ID == fl.back().ID + 4) {
+            } else if (FitsOnFoundationTop(f.ID, fl.back().ID)) {
                 if (!out) return true;
                 out->push_back(MakeMove(f, Location::FirstFoundation + static_cast<int>(k), fl.size()));
                 any = true;
@@ -179,7 +185,7 @@ MoveData GamePlayTool::findMoveClick(const CardData& F_from, const DeskData& F_d
             const int loc = Location::FirstFoundation + static_cast<int>(k);
             if (fl.empty()) {
                 if (Card::IsAce(F_from.ID) && F_from.status != cardStatus::inFoundation) return MakeMove(F_from, loc, 0);
-            } else if (F_from.ID == fl.back().ID + 4) {
+            } else if (FitsOnFoundationTop(F_from.ID, fl.back().ID)) {
                 return MakeMove(F_from, loc, fl.size());
             }
         }

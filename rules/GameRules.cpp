@@ -180,7 +180,7 @@ void Deal(DeskData& desk, bool Draw1, StockClickResult& r) {
 }
 
 void Recycle(DeskData& desk, bool isAutoPlay, int& Step, StockClickResult& r) {
-    if (!isAutoPlay) Step -= 1; // stored for undo, but not counted as a move
+    if (!isAutoPlay) GameRules::Count(Step, -1); // stored for undo, but not counted as a move
     for (const CardData& c : desk.Waste) Place(desk.Stock, c, cardStatus::inStock, Location::Stock);
     desk.Waste.clear();
     r.recycled = true;
@@ -198,16 +198,16 @@ StockClickResult GameRules::StockButtonClick(DeskData& desk, bool Draw1, bool Ve
     }
     // The undo record is stored before anything changes; storing counts a move.
     r.stored = !isAutoPlay;
-    if (!isAutoPlay) Step += 1;
+    if (!isAutoPlay) Count(Step, 1);
     auto refuse = [&] {
         r.stored = false;
-        if (!isAutoPlay) Step -= 1;
+        if (!isAutoPlay) Count(Step, -1);
         r.image = 2;
     };
     if (!desk.Stock.empty()) {
         Deal(desk, Draw1, r);
     } else if (Vegas && Draw1) {
-        RerollCount += 1;
+        Count(RerollCount, 1);
         refuse();
         return r;
     } else if (Vegas) {
@@ -217,7 +217,7 @@ StockClickResult GameRules::StockButtonClick(DeskData& desk, bool Draw1, bool Ve
             return r;
         }
         if (RerollCount <= 1) {
-            RerollCount += 1;
+            Count(RerollCount, 1);
             if (!desk.Waste.empty()) Recycle(desk, isAutoPlay, Step, r);
         }
     } else {
@@ -228,7 +228,7 @@ StockClickResult GameRules::StockButtonClick(DeskData& desk, bool Draw1, bool Ve
             Score = ChangeScore(Score, -RecyclePenalty, Vegas);
             RerollCount = 0;
         } else {
-            RerollCount += 1;
+            Count(RerollCount, 1);
         }
     }
     Renumber(desk.Waste, Location::Waste, cardStatus::inWaste);

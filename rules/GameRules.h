@@ -49,6 +49,9 @@ public:
     static constexpr int RecyclePenalty = 25;
     static constexpr int UndoPenalty = 2;
 
+    // Adds to a game counter without overflowing (counters may come from outside).
+    static void Count(int& counter, int amount) { counter = ChangeScore(counter, amount, true); }
+
     // --- Desk moves ---
 
     // Applies a move record (as the move finder gives it) to the desk. From the waste or a
@@ -141,11 +144,11 @@ const Record* GameRules::Undo(std::vector<Record>& history, bool Vegas, int& Sco
     if (!Vegas) {
         for (auto& r : history) r.score = ChangeScore(r.score, -UndoPenalty, true);
     }
-    UndoCount += 1;
+    Count(UndoCount, 1);
     const Record& newest = history.back();
     RerollCount = newest.rerollCount;
     Score = ChangeScore(newest.score, 0, Vegas);
-    Step += 1;
+    Count(Step, 1);
     return &newest;
 }
 
