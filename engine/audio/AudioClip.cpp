@@ -1,0 +1,47 @@
+#include "engine/audio/AudioClip.h"
+
+#include "engine/assets/Resources.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/core/Log.h"
+
+#include <SDL_mixer.h>
+
+namespace eng {
+
+AudioClip::AudioClip(std::string name, std::string path, Mix_Chunk* chunk)
+    : m_name(std::move(name)), m_path(std::move(path)), m_chunk(chunk) {}
+
+AudioClip::~AudioClip() {
+    if (m_chunk && AudioDevice::IsOpen()) Mix_FreeChunk(m_chunk);
+}
+
+float AudioClip::Length() const {
+    if (!m_chunk) return 0.0f;
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    if (Mix_QuerySpec(&frequency, &format, &channels) == 0 || frequency <= 0 || channels <= 0) return 0.0f;
+    const int bytesPerSample = (SDL_AUDIO_BITSIZE(format) / 8) * channels;
+    return static_cast<float>(m_chunk->alen) / static_cast<float>(bytesPerSample * frequency);
+}
+
+std::shared_ptr<AudioClip> AudioClip::Load(std::string_view resourcePath) {
+    if (auto cached = AudioDevice::Cached(resourcePath)) return cached;
+    const auto file = Resources::Find(resourcePath, ResourceKind::Audio);
+    if (file.empty()) {
+        Log::Warning("Audio: clip \"{}\" not found", resourcePath);
+        return nullptr;
+    }
+    Mix_Chunk* chunk = nullptr;
+    if (AudioDevice::Open()) {
+        chunk = Mix_LoadWAV(file.string().c_str());
+        if (!chunk) {
+            Log::Warning("Audio: clip \"{}\" could not be decoded: {}", resourcePath, Mix_GetError());
+            return nullptr;
+        }
+    }
+    auto clip = std::make_shared<AudioClip>(file.stem().string(), std::string(resourcePath), chunk);
+    AudioDevice::Track(clip);
+    return clip;
+}
+
+} // namespace eng
