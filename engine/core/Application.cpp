@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 
+#include <chrono>
 #include <cstdlib>
 
 namespace eng {
@@ -9,7 +10,12 @@ namespace {
 Application* g_current = nullptr;
 }
 
-Application::Application() : m_previous(g_current), m_scenes(std::make_unique<SceneManager>(*this)) { g_current = this; }
+Application::Application()
+    : m_previous(g_current),
+      m_random(static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count())),
+      m_scenes(std::make_unique<SceneManager>(*this)) {
+    g_current = this;
+}
 
 Application::~Application() {
     Shutdown();
@@ -66,12 +72,15 @@ void Application::Step(float deltaSeconds) {
 int Application::Advance(double elapsedSeconds) {
     if (elapsedSeconds > 0.0) m_accumulator += elapsedSeconds;
     int steps = 0;
-    while (m_accumulator >= kFixedStep && steps < m_maxCatchUp) {
+    // A hair of slack so that n sixtieths of a second give n steps despite rounding.
+    constexpr double kSlack = 1e-7;
+    while (m_accumulator + kSlack >= kFixedStep && steps < m_maxCatchUp) {
         Step(kFixedStep);
         m_accumulator -= kFixedStep;
         ++steps;
     }
-    if (steps == m_maxCatchUp && m_accumulator >= kFixedStep) m_accumulator = 0.0; // drop the backlog
+    if (steps == m_maxCatchUp && m_accumulator + kSlack >= kFixedStep) m_accumulator = 0.0;
+    if (m_accumulator < 0.0) m_accumulator = 0.0; // drop the backlog
     return steps;
 }
 

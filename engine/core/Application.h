@@ -5,6 +5,7 @@
 // with 1/60 directly. Nothing here is global except Current(), the application most recently
 // created and still alive, which scene code uses to find its world.
 #include "engine/core/FrameSystems.h"
+#include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
@@ -35,6 +36,8 @@ public:
     FrameSystems& Systems() { return m_systems; }
     Input& GetInput() { return m_input; }
     Screen& GetScreen() { return m_screen; }
+    // The application's random numbers (seed it for a repeatable run).
+    Random& GetRandom() { return m_random; }
 
     // One frame of `deltaSeconds` (unscaled).
     void Step(float deltaSeconds = kFixedStep);
@@ -84,6 +87,7 @@ private:
     Time m_time;
     Input m_input;
     Screen m_screen;
+    Random m_random;
     FrameSystems m_systems;
     std::unique_ptr<SceneManager> m_scenes;
     std::vector<ServiceEntry> m_services;

@@ -228,7 +228,9 @@ void RoutineScheduler::Tick() {
     for (std::size_t i = 0; i < count; ++i) {
         std::shared_ptr<RoutineState> state = m_states[i];
         if (state->done || state->running) continue;
-        if (state->hasOwner && state->ownerToken.expired()) {
+        // An owner marked for destruction this frame gets no more steps.
+        if (state->hasOwner && (state->ownerToken.expired() || state->owner->IsDestroying() ||
+                                state->owner->GetGameObject()->IsDestroying())) {
             StopState(state);
             continue;
         }

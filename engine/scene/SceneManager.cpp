@@ -239,8 +239,13 @@ void SceneManager::AwakeAndEnable(Component* c) {
     }
 }
 
+namespace {
+// Marked for destruction itself or through its object.
+bool Doomed(const Component* c) { return c->IsDestroying() || (c->GetGameObject() && c->GetGameObject()->IsDestroying()); }
+} // namespace
+
 bool SceneManager::Usable(const Component* c, bool includeInactive) {
-    if (!c || c->m_destroyRequested) return false;
+    if (!c || Doomed(c)) return false;
     return includeInactive || c->IsActiveAndEnabled();
 }
 
@@ -248,14 +253,14 @@ void SceneManager::RunStartAndUpdate() {
     const std::size_t count = m_components.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = m_components[i];
-        if (c && !c->m_started && c->m_enabledCalled && !c->m_destroyRequested) {
+        if (c && !c->m_started && c->m_enabledCalled && !Doomed(c)) {
             c->m_started = true;
             c->Start();
         }
     }
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = m_components[i];
-        if (c && c->m_started && c->m_enabledCalled && !c->m_destroyRequested) c->Update();
+        if (c && c->m_started && c->m_enabledCalled && !Doomed(c)) c->Update();
     }
 }
 
@@ -263,7 +268,7 @@ void SceneManager::RunLateUpdate() {
     const std::size_t count = m_components.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = m_components[i];
-        if (c && c->m_started && c->m_enabledCalled && !c->m_destroyRequested) c->LateUpdate();
+        if (c && c->m_started && c->m_enabledCalled && !Doomed(c)) c->LateUpdate();
     }
 }
 
