@@ -35,43 +35,91 @@ MoveData MakeMove(const CardData& f, int location, std::size_t index) {
     return MoveData(f, CardData(f.ID, f.status, location, static_cast<std::int32_t>(index)));
 }
 
+// What the finder needs of the desk, read once per call: the top card of every pile and
+// foundation, with the pile tops' rank and colour worked out in advance.
+struct Tops {
+    int piles = 0;
+    int foundations = 0;
+    std::int32_t pileTop[Location::PileCount];
+    std::int32_t pileTopRank[Location::PileCount];
+    std::int32_t pileTopColour[Location::PileCount];
+    std::int32_t pileSize[Location::PileCount];
+    std::int32_t foundationTop[Location::FoundationCount];
+    std::int32_t foundationSize[Location::FoundationCount];
+    // For desks whose pile tops are all real cards: bit p of accepts[rank][colour] is set when
+    // pile p's top has that rank and colour, so a card finds its targets without a scan.
+    bool topsAreCards = true;
+    std::uint8_t accepts[13][2] = {};
+    unsigned emptyPiles = 0;
+
+    explicit Tops(const DeskData& d) {
+        piles = static_cast<int>(PileCount(d));
+        foundations = static_cast<int>(FoundationCount(d));
+        for (int p = 0; p < piles; ++p) {
+            const auto& l = d.Piles[static_cast<std::size_t>(p)]._list;
+            pileSize[p] = static_cast<std::int32_t>(l.size());
+            pileTop[p] = l.empty() ? 0 : l.back().ID;
+            pileTopRank[p] = Card::Rank(pileTop[p]);
+            pileTopColour[p] = Card::Colour(pileTop[p]);
+            if (l.empty()) {
+                emptyPiles |= 1u << p;
+                continue;
+            }
+            if (Card::IsValidID(pileTop[p])) {
+                accepts[pileTopRank[p]][pileTopColour[p]] |= static_cast<std::uint8_t>(1u << p);
+            } else {
+                topsAreCards = false;
+            }
+        }
+        for (int k = 0; k < foundations; ++k) {
+            const auto& l = d.Foundations[static_cast<std::size_t>(k)]._list;
+            foundationSize[k] = static_cast<std::int32_t>(l.size());
+            foundationTop[k] = l.empty() ? 0 : l.back().ID;
+        }
+    }
+};
+
 // Shared body of findMove and hasMove. With out == nullptr it stops at the first move found.
-bool FindMoveImpl(const CardData& f, const DeskData& d, std::vector<MoveData>* out) {
+bool FindMoveImpl(const CardData& f, const DeskData& d, const Tops& t, std::vector<MoveData>* out) {
     bool any = false;
     if (MayGoToFoundation(f.status)) {
-        const std::size_t nf = FoundationCount(d);
-        for (std::size_t k = 0; k < nf; ++k) {
-            const auto& fl = d.Foundations[k]._list;
-            if (fl.empty()) {
+        for (int k = 0; k < t.foundations; ++k) {
+            if (t.foundationSize[k] == 0) {
                 if (Card::IsAce(f.ID) && f.status != cardStatus::inFoundation) {
                     // An Ace gets exactly one move: the first empty foundation.
-                    if (out) out->push_back(MakeMove(f, Location::FirstFoundation + static_cast<int>(k), 0));
+                    if (out) out->push_back(MakeMove(f, Location::FirstFoundation + k, 0));
                     return true;
                 }
-            } else if (FitsOnFoundationTop(f.ID, fl.back().ID)) {
+            } else if (FitsOnFoundationTop(f.ID, t.foundationTop[k])) {
                 if (!out) return true;
-                out->push_back(MakeMove(f, Location::FirstFoundation + static_cast<int>(k), fl.size()));
+                out->push_back(MakeMove(f, Location::FirstFoundation + k, static_cast<std::size_t>(t.foundationSize[k])));
                 any = true;
             }
         }
     }
     const bool fromPile = Location::IsPile(f.LocationCode);
-    const std::size_t np = PileCount(d);
-    for (std::size_t p = 0; p < np; ++p) {
-        if (fromPile && static_cast<int>(p) == f.LocationCode) continue;
-        const auto& pile = d.Piles[p]._list;
-        if (pile.empty()) {
+    const std::int32_t wantRank = Card::Rank(f.ID) + 1;
+    const std::int32_t colour = Card::Colour(f.ID);
+    // Piles worth a look, lowest first: with real cards only the ones whose top takes this
+    // card, and the empty ones for a King; otherwise every pile.
+    unsigned candidates = (1u << t.piles) - 1u;
+    if (t.topsAreCards && Card::IsValidID(f.ID)) {
+        candidates = (wantRank < 13 ? t.accepts[wantRank][1 - colour] : 0u) | (Card::IsKing(f.ID) ? t.emptyPiles : 0u);
+    }
+    if (fromPile) candidates &= ~(1u << f.LocationCode);
+    for (; candidates != 0; candidates &= candidates - 1) {
+        const int p = __builtin_ctz(candidates);
+        if (t.pileSize[p] == 0) {
             // A King moves to an empty pile only when that frees something: from the waste, or
             // from above other cards of a pile.
             if (Card::IsKing(f.ID) && (f.LocationCode == Location::Waste || (fromPile && f.index > 0))) {
                 if (!out) return true;
-                out->push_back(MakeMove(f, static_cast<int>(p), 0));
+                out->push_back(MakeMove(f, p, 0));
                 any = true;
             }
             continue;
         }
-        const CardData& top = pile.back();
-        if (!FitsOnPileTop(f.ID, top.ID)) continue;
+        if (t.pileTopRank[p] != wantRank || t.pileTopColour[p] == colour) continue;
         if (fromPile && f.index > 0) {
             // Twin filter: shifting a run from one card onto its twin (same rank and colour)
             // gains nothing unless the twin left behind can move on.
@@ -79,17 +127,15 @@ bool FindMoveImpl(const CardData& f, const DeskData& d, std::vector<MoveData>* o
             const auto below = static_cast<std::size_t>(f.index - 1);
             if (below < own.size()) {
                 const CardData& b = own[below];
-                if (Card::IsFaceUpInPile(b.status) && Card::Rank(b.ID) == Card::Rank(top.ID)) {
-                    CardData probe(b.ID, cardStatus::topOfPile, b.LocationCode, b.index);
+                if (Card::IsFaceUpInPile(b.status) && Card::Rank(b.ID) == t.pileTopRank[p]) {
                     // The probe looks only lower in the pile, so the recursion always ends.
-                    probe.LocationCode = f.LocationCode;
-                    probe.index = static_cast<std::int32_t>(below);
-                    if (!FindMoveImpl(probe, d, nullptr)) continue;
+                    CardData probe(b.ID, cardStatus::topOfPile, f.LocationCode, static_cast<std::int32_t>(below));
+                    if (!FindMoveImpl(probe, d, t, nullptr)) continue;
                 }
             }
         }
         if (!out) return true;
-        out->push_back(MakeMove(f, static_cast<int>(p), pile.size()));
+        out->push_back(MakeMove(f, p, static_cast<std::size_t>(t.pileSize[p])));
         any = true;
     }
     return any;
@@ -97,35 +143,50 @@ bool FindMoveImpl(const CardData& f, const DeskData& d, std::vector<MoveData>* o
 
 // Whether moving `f` down from its foundation would make room for a pile head that has
 // nowhere else to go: a head one rank lower, of the opposite colour, with no move of its own.
-bool FoundationMoveIsUseful(const CardData& f, const DeskData& d) {
-    const std::size_t np = PileCount(d);
-    for (std::size_t p = 0; p < np; ++p) {
-        const auto& pile = d.Piles[p]._list;
+bool FoundationMoveIsUseful(const CardData& f, const DeskData& d, const Tops& t) {
+    for (int p = 0; p < t.piles; ++p) {
+        const auto& pile = d.Piles[static_cast<std::size_t>(p)]._list;
         auto head = std::find_if(pile.begin(), pile.end(),
                                  [](const CardData& c) { return c.status != cardStatus::unshowedInPlie; });
         if (head == pile.end()) continue;
         const std::int32_t h = head->ID;
         if (Card::Rank(h) != Card::Rank(f.ID) - 1 || !Card::OppositeColour(h, f.ID)) continue;
         CardData probe(h, cardStatus::inWaste, Location::Waste, 0);
-        if (!FindMoveImpl(probe, d, nullptr)) return true;
+        if (!FindMoveImpl(probe, d, t, nullptr)) return true;
     }
     return false;
+}
+
+void FindMoveFromFoudationImpl(const CardData& F_from, const DeskData& d, const Tops& t, std::vector<MoveData>& out) {
+    // The usefulness test does not depend on the target: work it out once, when first needed.
+    int useful = -1;
+    auto isUseful = [&] {
+        if (useful < 0) useful = FoundationMoveIsUseful(F_from, d, t) ? 1 : 0;
+        return useful == 1;
+    };
+    for (int p = 0; p < t.piles; ++p) {
+        if (t.pileSize[p] == 0) {
+            if (Card::IsKing(F_from.ID) && isUseful()) out.push_back(MakeMove(F_from, p, 0));
+        } else if (FitsOnPileTop(F_from.ID, t.pileTop[p]) && isUseful()) {
+            out.push_back(MakeMove(F_from, p, static_cast<std::size_t>(t.pileSize[p])));
+        }
+    }
 }
 
 } // namespace
 
 std::vector<MoveData> GamePlayTool::findMove(const CardData& F_from, const DeskData& F_deskData) {
     std::vector<MoveData> out;
-    FindMoveImpl(F_from, F_deskData, &out);
+    FindMoveImpl(F_from, F_deskData, Tops(F_deskData), &out);
     return out;
 }
 
 void GamePlayTool::findMove(const CardData& F_from, const DeskData& F_deskData, std::vector<MoveData>& out) {
-    FindMoveImpl(F_from, F_deskData, &out);
+    FindMoveImpl(F_from, F_deskData, Tops(F_deskData), &out);
 }
 
 bool GamePlayTool::hasMove(const CardData& F_from, const DeskData& F_deskData) {
-    return FindMoveImpl(F_from, F_deskData, nullptr);
+    return FindMoveImpl(F_from, F_deskData, Tops(F_deskData), nullptr);
 }
 
 std::vector<MoveData> GamePlayTool::findAllMove(const DeskData& F_deskData, bool isFoudationMoveDown) {
@@ -136,18 +197,17 @@ std::vector<MoveData> GamePlayTool::findAllMove(const DeskData& F_deskData, bool
 
 void GamePlayTool::findAllMove(const DeskData& F_deskData, bool isFoudationMoveDown, std::vector<MoveData>& out) {
     out.clear();
-    const std::size_t np = PileCount(F_deskData);
-    for (std::size_t p = 0; p < np; ++p) {
-        for (const CardData& c : F_deskData.Piles[p]._list) {
-            if (Card::IsFaceUpInPile(c.status)) FindMoveImpl(c, F_deskData, &out);
+    const Tops t(F_deskData);
+    for (int p = 0; p < t.piles; ++p) {
+        for (const CardData& c : F_deskData.Piles[static_cast<std::size_t>(p)]._list) {
+            if (Card::IsFaceUpInPile(c.status)) FindMoveImpl(c, F_deskData, t, &out);
         }
     }
-    if (!F_deskData.Waste.empty()) FindMoveImpl(F_deskData.Waste.back(), F_deskData, &out);
+    if (!F_deskData.Waste.empty()) FindMoveImpl(F_deskData.Waste.back(), F_deskData, t, &out);
     if (isFoudationMoveDown) {
-        const std::size_t nf = FoundationCount(F_deskData);
-        for (std::size_t k = 0; k < nf; ++k) {
-            const auto& fl = F_deskData.Foundations[k]._list;
-            if (!fl.empty()) findMoveFromFoudation(fl.back(), F_deskData, out);
+        for (int k = 0; k < t.foundations; ++k) {
+            const auto& fl = F_deskData.Foundations[static_cast<std::size_t>(k)]._list;
+            if (!fl.empty()) FindMoveFromFoudationImpl(fl.back(), F_deskData, t, out);
         }
     }
 }
@@ -160,21 +220,7 @@ std::vector<MoveData> GamePlayTool::findMoveFromFoudation(const CardData& F_from
 
 void GamePlayTool::findMoveFromFoudation(const CardData& F_from, const DeskData& F_deskData,
                                          std::vector<MoveData>& out) {
-    // The usefulness test does not depend on the target: work it out once, when first needed.
-    int useful = -1;
-    auto isUseful = [&] {
-        if (useful < 0) useful = FoundationMoveIsUseful(F_from, F_deskData) ? 1 : 0;
-        return useful == 1;
-    };
-    const std::size_t np = PileCount(F_deskData);
-    for (std::size_t p = 0; p < np; ++p) {
-        const auto& pile = F_deskData.Piles[p]._list;
-        if (pile.empty()) {
-            if (Card::IsKing(F_from.ID) && isUseful()) out.push_back(MakeMove(F_from, static_cast<int>(p), 0));
-        } else if (FitsOnPileTop(F_from.ID, pile.back().ID) && isUseful()) {
-            out.push_back(MakeMove(F_from, static_cast<int>(p), pile.size()));
-        }
-    }
+    FindMoveFromFoudationImpl(F_from, F_deskData, Tops(F_deskData), out);
 }
 
 MoveData GamePlayTool::findMoveClick(const CardData& F_from, const DeskData& F_deskData) {
