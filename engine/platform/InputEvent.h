@@ -3,6 +3,8 @@
 // positions are in screen pixels with y up and the origin at the lower left (world space).
 #include "engine/core/Vector2.h"
 
+#include <string>
+
 namespace eng {
 
 enum class InputEventType {
@@ -23,7 +25,7 @@ struct InputEvent {
     Vector2 position{};
     int width = 0;
     int height = 0;
-    const char* key = "";
+    std::string key;
 };
 
 } // namespace eng

@@ -1,0 +1,66 @@
+#pragma once
+// The desktop platform over SDL2: the window (or an off-screen surface when headless), its
+// renderer, SDL events translated into engine input events, and the services the game asks of
+// the platform (version, open a URL, orientation lock, dpi, safe area, quit).
+// Headless needs no video device: it draws in software into a surface.
+#include "engine/render/Renderer.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace eng {
+
+class Application;
+
+struct PlatformOptions {
+    bool headless = false;
+    int width = 540;   // window size in screen pixels (a 1080 x 1920 phone at half size)
+    int height = 960;
+    std::string title = "Solitaire";
+    bool preferHardware = true;
+};
+
+class Platform {
+public:
+    // Sets up SDL, the window (or off-screen surface) and the renderer, and gives the application
+    // its screen size. nullptr (logged) when that fails.
+    static std::unique_ptr<Platform> Create(Application& app, const PlatformOptions& options);
+    ~Platform();
+    Platform(const Platform&) = delete;
+    Platform& operator=(const Platform&) = delete;
+
+    Renderer& GetRenderer();
+    bool IsHeadless() const { return m_headless; }
+
+    // Translates pending SDL events into the application's input (windowed only).
+    void PumpEvents();
+    // Draws the scenes and shows the frame.
+    void RenderFrame();
+    // The desktop loop: events, fixed steps with catch-up, drawing, until the application quits.
+    // `afterFrame` (optional) runs after each drawn frame.
+    void Run(const std::function<void()>& afterFrame = {});
+
+    // The window is turned (width and height swapped) to follow an orientation lock.
+    void ApplyOrientationLock();
+
+    static std::string Version();
+    // Opens a URL in the system's browser; false (logged) when it cannot.
+    static bool OpenUrl(const std::string& url);
+
+private:
+    Platform(Application& app, bool headless);
+    void OnScreenChanged();
+
+    Application& m_app;
+    bool m_headless;
+    void* m_window = nullptr; // SDL_Window
+    std::unique_ptr<Renderer> m_renderer;
+    std::uint64_t m_screenListener = 0;
+    int m_mouseButtons = 0;
+    std::int64_t m_primaryFinger = -1;
+    bool m_sdlVideo = false;
+};
+
+} // namespace eng
