@@ -4,6 +4,7 @@
 #include "rules/LocationCodes.h"
 #include "rules/RulesLog.h"
 
+#include <algorithm>
 #include <array>
 
 std::string GamePlayTool::CheckDeckCode(const std::vector<std::int32_t>& deckCode) {
@@ -62,6 +63,11 @@ bool GamePlayTool::CheckisDone(const DeskData& deskData) {
         if (f._list.size() < 13) return false;
     }
     return true;
+}
+
+void GamePlayTool::LoadReplay(const std::vector<std::int32_t>& deckCode, const std::vector<MoveData>& moves) {
+    runtimeDeskdata = MakeDeskData(deckCode);
+    ReplayMoveData = moves;
 }
 
 bool GamePlayTool::Move(const CardData& from, const CardData& to) {

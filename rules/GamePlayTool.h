@@ -67,6 +67,9 @@ public:
     std::string TempFilePath;
     std::vector<MoveData> ReplayMoveData;
 
+    // Lays the deal out into `runtimeDeskdata` and takes the recorded moves to play back.
+    void LoadReplay(const std::vector<std::int32_t>& deckCode, const std::vector<MoveData>& moves);
+
     // A card move on `runtimeDeskdata` (from the waste, a foundation or a pile). A step that does
     // not match the desk (absent card, bad index, same pile) leaves it unchanged, is logged and
     // answers false.

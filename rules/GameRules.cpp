@@ -283,6 +283,11 @@ int GameRules::Score(int FromLocationCode, int ToLocationCode, bool isOpenCardSc
     return points;
 }
 
+long long GameRules::ScoreDisplay(int Score, bool Vegas, int MoneyCost, int MoneyWon) {
+    if (!Vegas) return Score;
+    return static_cast<long long>(Score) + MoneyCost + MoneyWon;
+}
+
 MoveData GameRules::NoMoveMarker() {
     CardData c(0, cardStatus::inFoundation, Location::Stock, 0);
     return MoveData(c, c);

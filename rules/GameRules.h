@@ -98,6 +98,9 @@ public:
     static int ChangeScore(int Score, int amount, bool Vegas);
     // Scores one move into `Score` and returns its points (a popup shows only positive ones).
     static int Score(int FromLocationCode, int ToLocationCode, bool isOpenCardScore, bool Vegas, int& Score);
+    // The number the score display shows: in Vegas the bank including the running game
+    // (`Score` + `MoneyCost` + `MoneyWon`), else `Score`.
+    static long long ScoreDisplay(int Score, bool Vegas, int MoneyCost, int MoneyWon);
 
     // --- Undo history (Record has `deskData`, `score` and `rerollCount`) ---
 
