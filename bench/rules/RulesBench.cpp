@@ -9,6 +9,8 @@
 #include <numeric>
 #include <random>
 
+#include "AllocationCounter.h"
+
 namespace {
 
 std::vector<std::int32_t> Deal(std::uint32_t seed) {
@@ -82,11 +84,14 @@ void BM_findAllMove_MidGame(benchmark::State& state) {
     const DeskData desk = MidGameDesk();
     std::vector<MoveData> moves;
     moves.reserve(64);
+    const long long before = AllocationCount();
     for (auto _ : state) {
         GamePlayTool::findAllMove(desk, true, moves);
         benchmark::DoNotOptimize(moves.data());
     }
     state.counters["moves"] = static_cast<double>(moves.size());
+    state.counters["allocs/call"] =
+        static_cast<double>(AllocationCount() - before) / static_cast<double>(state.iterations());
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_findAllMove_MidGame);
@@ -112,6 +117,7 @@ void BM_RandomPlayout(benchmark::State& state) {
     moves.reserve(64);
     DeskData desk;
     long long totalMoves = 0, wins = 0;
+    const long long before = AllocationCount();
     for (auto _ : state) {
         desk = starts[next++ % starts.size()];
         Playout p = Play(desk, rng, moves, draw1);
@@ -122,6 +128,8 @@ void BM_RandomPlayout(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
     state.counters["steps/playout"] =
         benchmark::Counter(static_cast<double>(totalMoves) / static_cast<double>(state.iterations()));
+    state.counters["allocs/playout"] =
+        static_cast<double>(AllocationCount() - before) / static_cast<double>(state.iterations());
     state.counters["win%"] = benchmark::Counter(100.0 * static_cast<double>(wins) / static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_RandomPlayout)->Arg(1)->Arg(3);
