@@ -9,30 +9,70 @@ namespace {
 
 inline int Rank(int id) { return id >> 2; }
 inline bool Opposite(int a, int b) { return ((a ^ b) & 2) != 0; }
-// The tableau rule: `card` goes onto `top` when top is one rank higher and of the other colour.
-inline bool Fits(int card, int top) { return Rank(top) == Rank(card) + 1 && Opposite(card, top); }
 inline int FoundationTop(const FastSolver::Desk& d, int k) { return (d.fcount[k] - 1) * 4 + d.fsuit[k]; }
 
-// Would the move finder list any move for the pile card at (p, j) if it were the pile's top card?
-bool HasMoveAsTop(const FastSolver::Desk& d, int p, int j) {
-    const int c = d.pile[p][j];
-    for (int k = 0; k < 4; ++k) {
-        if (d.fcount[k] == 0) {
-            if (c <= 3) return true;
-        } else if (c == FoundationTop(d, k) + 4) {
-            return true;
+// Lookups of one desk state that every card's search shares: which pile each top card heads,
+// which piles are empty, which foundation holds each suit.
+struct Lookup {
+    std::int8_t topPile[52];
+    std::int8_t suitFoundation[4];
+    std::int8_t firstEmptyFoundation;
+    std::uint8_t emptyPiles;  // bit q: pile q is empty
+
+    explicit Lookup(const FastSolver::Desk& d) {
+        std::memset(topPile, -1, sizeof topPile);
+        emptyPiles = 0;
+        for (int q = 0; q < 7; ++q) {
+            if (d.count[q] == 0) emptyPiles |= static_cast<std::uint8_t>(1u << q);
+            else topPile[d.pile[q][d.count[q] - 1]] = static_cast<std::int8_t>(q);
+        }
+        suitFoundation[0] = suitFoundation[1] = suitFoundation[2] = suitFoundation[3] = -1;
+        firstEmptyFoundation = -1;
+        for (int k = 3; k >= 0; --k) {
+            if (d.fcount[k] == 0) firstEmptyFoundation = static_cast<std::int8_t>(k);
+            else suitFoundation[d.fsuit[k]] = static_cast<std::int8_t>(k);
         }
     }
-    for (int q = 0; q < 7; ++q) {
-        if (q == p) continue;
-        if (d.count[q] == 0) {
-            if (c >= 48 && j > 0) return true;
-            continue;
+
+    // The (at most two) piles whose top takes `card` by the tableau rule, in pile order.
+    int Targets(int card, int* out) const {
+        const int rank = Rank(card) + 1;
+        if (rank > 12) return 0;
+        const int base = rank * 4 + ((card & 2) ? 0 : 2);
+        const int a = topPile[base];
+        const int b = topPile[base + 1];
+        int n = 0;
+        if (a >= 0 && b >= 0) {
+            out[0] = a < b ? a : b;
+            out[1] = a < b ? b : a;
+            return 2;
         }
+        if (a >= 0) out[n++] = a;
+        if (b >= 0) out[n++] = b;
+        return n;
+    }
+
+    // The foundation `card` goes to (-1 none) for a card allowed to go up.
+    int Foundation(const FastSolver::Desk& d, int card) const {
+        if (card <= 3) return firstEmptyFoundation;
+        const int k = suitFoundation[card & 3];
+        return k >= 0 && d.fcount[k] == Rank(card) ? k : -1;
+    }
+};
+
+// Would the move finder list any move for the pile card at (p, j) if it were the pile's top card?
+bool HasMoveAsTop(const FastSolver::Desk& d, const Lookup& L, int p, int j) {
+    const int c = d.pile[p][j];
+    if (L.Foundation(d, c) >= 0) return true;
+    if (c >= 48) return j > 0 && (L.emptyPiles & ~(1u << p)) != 0;
+    int targets[2];
+    const int n = L.Targets(c, targets);
+    for (int t = 0; t < n; ++t) {
+        const int q = targets[t];
+        if (q == p) continue;
         const int top = d.pile[q][d.count[q] - 1];
-        if (!Fits(c, top)) continue;
         if (j > 0 && j - 1 >= d.down[p] && Rank(d.pile[p][j - 1]) == Rank(top)) {
-            if (HasMoveAsTop(d, p, j - 1)) return true;
+            if (HasMoveAsTop(d, L, p, j - 1)) return true;
             continue;
         }
         return true;
@@ -41,27 +81,106 @@ bool HasMoveAsTop(const FastSolver::Desk& d, int p, int j) {
 }
 
 // Would the move finder list any move for card `h` if it lay on the waste?
-bool HasMoveAsWaste(const FastSolver::Desk& d, int h) {
-    for (int k = 0; k < 4; ++k) {
-        if (d.fcount[k] == 0) {
-            if (h <= 3) return true;
-        } else if (h == FoundationTop(d, k) + 4) {
-            return true;
-        }
-    }
-    for (int q = 0; q < 7; ++q) {
-        if (d.count[q] == 0) {
-            if (h >= 48) return true;
-        } else if (Fits(h, d.pile[q][d.count[q] - 1])) {
-            return true;
-        }
-    }
-    return false;
+bool HasMoveAsWaste(const FastSolver::Desk& d, const Lookup& L, int h) {
+    if (L.Foundation(d, h) >= 0) return true;
+    if (h >= 48) return L.emptyPiles != 0;
+    int targets[2];
+    return L.Targets(h, targets) > 0;
 }
 
 inline void Add(FastSolver::Cand*& out, int id, int status, int fromLoc, int fromIndex, int toLoc, int toIndex) {
     *out++ = FastSolver::Cand{static_cast<std::uint8_t>(id), static_cast<std::uint8_t>(status), static_cast<std::uint8_t>(fromLoc),
                               static_cast<std::uint8_t>(fromIndex), static_cast<std::uint8_t>(toLoc), static_cast<std::uint8_t>(toIndex)};
+}
+
+// 1. Face-up tableau cards, pile by pile, deepest first.
+FastSolver::Cand* PileMoves(const FastSolver::Desk& d, const Lookup& L, FastSolver::Cand* out) {
+    for (int p = 0; p < 7; ++p) {
+        const int n = d.count[p];
+        for (int i = d.down[p]; i < n; ++i) {
+            const int c = d.pile[p][i];
+            const bool top = i == n - 1;
+            const int status = top ? kTopOfPile : kShowedInPile;
+            if (top) {
+                const int k = L.Foundation(d, c);
+                if (k >= 0) {
+                    Add(out, c, status, p, i, 7 + k, d.fcount[k]);
+                    if (c <= 3) continue;  // an Ace gets its foundation move only
+                }
+            }
+            if (c >= 48) {
+                if (i > 0) {
+                    for (int q = 0; q < 7; ++q) {
+                        if (q != p && (L.emptyPiles >> q & 1)) Add(out, c, status, p, i, q, 0);
+                    }
+                }
+                continue;
+            }
+            int targets[2];
+            const int m = L.Targets(c, targets);
+            for (int t = 0; t < m; ++t) {
+                const int q = targets[t];
+                if (q == p) continue;
+                const int top2 = d.pile[q][d.count[q] - 1];
+                // Twin filter: shifting the run between two cards of one rank and colour gains
+                // nothing unless the card it uncovers can move itself.
+                if (i > 0 && i - 1 >= d.down[p] && Rank(d.pile[p][i - 1]) == Rank(top2) && !HasMoveAsTop(d, L, p, i - 1)) continue;
+                Add(out, c, status, p, i, q, d.count[q]);
+            }
+        }
+    }
+    return out;
+}
+
+// 2. The top card of the waste.
+FastSolver::Cand* WasteMoves(const FastSolver::Desk& d, const Lookup& L, FastSolver::Cand* out) {
+    if (d.wasteCount == 0) return out;
+    const int c = d.waste[d.wasteCount - 1];
+    const int i = d.wasteCount - 1;
+    const int k = L.Foundation(d, c);
+    if (k >= 0) {
+        Add(out, c, kInWaste, kWasteCode, i, 7 + k, d.fcount[k]);
+        if (c <= 3) return out;
+    }
+    if (c >= 48) {
+        for (int q = 0; q < 7; ++q) {
+            if (L.emptyPiles >> q & 1) Add(out, c, kInWaste, kWasteCode, i, q, 0);
+        }
+        return out;
+    }
+    int targets[2];
+    const int m = L.Targets(c, targets);
+    for (int t = 0; t < m; ++t) Add(out, c, kInWaste, kWasteCode, i, targets[t], d.count[targets[t]]);
+    return out;
+}
+
+// 3. Foundation cards back to the tableau, only to make room for a pile head that is stuck.
+FastSolver::Cand* FoundationMoves(const FastSolver::Desk& d, const Lookup& L, FastSolver::Cand* out) {
+    for (int k = 0; k < 4; ++k) {
+        if (d.fcount[k] == 0) continue;
+        const int c = FoundationTop(d, k);
+        const int i = d.fcount[k] - 1;
+        int targets[7];
+        int m = 0;
+        if (c >= 48) {
+            for (int q = 0; q < 7; ++q) {
+                if (L.emptyPiles >> q & 1) targets[m++] = q;
+            }
+        } else {
+            m = L.Targets(c, targets);
+        }
+        if (m == 0) continue;
+        // The test does not depend on the target: either every target is listed or none.
+        bool useful = false;
+        for (int p = 0; p < 7 && !useful; ++p) {
+            if (d.count[p] <= d.down[p]) continue;
+            const int h = d.pile[p][d.down[p]];
+            useful = Rank(h) == Rank(c) - 1 && Opposite(h, c) && !HasMoveAsWaste(d, L, h);
+        }
+        if (!useful) continue;
+        for (int t = 0; t < m; ++t) Add(out, c, kInFoundation, 7 + k, i, targets[t], d.count[targets[t]]);
+    }
+    return out;
 }
 
 } // namespace
@@ -82,103 +201,10 @@ void FastSolver::Deal(const std::vector<int>& deskCode, Desk& d) {
 }
 
 int FastSolver::FindAllMove(const Desk& d, bool isFoudationMoveDown, Cand* const begin) {
-    Cand* out = begin;
-    // 1. Face-up tableau cards, pile by pile, deepest first.
-    for (int p = 0; p < 7; ++p) {
-        const int n = d.count[p];
-        for (int i = d.down[p]; i < n; ++i) {
-            const int c = d.pile[p][i];
-            const bool top = i == n - 1;
-            const int status = top ? kTopOfPile : kShowedInPile;
-            if (top) {
-                bool ace = false;
-                for (int k = 0; k < 4; ++k) {
-                    if (d.fcount[k] == 0) {
-                        if (c <= 3) {
-                            Add(out, c, status, p, i, 7 + k, 0);
-                            ace = true;
-                            break;
-                        }
-                    } else if (c == FoundationTop(d, k) + 4) {
-                        Add(out, c, status, p, i, 7 + k, d.fcount[k]);
-                    }
-                }
-                if (ace) continue;
-            }
-            for (int q = 0; q < 7; ++q) {
-                if (q == p) continue;
-                const int m = d.count[q];
-                if (m == 0) {
-                    if (c >= 48 && i > 0) Add(out, c, status, p, i, q, 0);
-                    continue;
-                }
-                const int t = d.pile[q][m - 1];
-                if (!Fits(c, t)) continue;
-                // Twin filter: shifting the run between two cards of one rank and colour gains
-                // nothing unless the card it uncovers can move itself.
-                if (i > 0 && i - 1 >= d.down[p] && Rank(d.pile[p][i - 1]) == Rank(t) && !HasMoveAsTop(d, p, i - 1)) continue;
-                Add(out, c, status, p, i, q, m);
-            }
-        }
-    }
-    // 2. The top card of the waste.
-    if (d.wasteCount > 0) {
-        const int c = d.waste[d.wasteCount - 1];
-        const int i = d.wasteCount - 1;
-        bool ace = false;
-        for (int k = 0; k < 4; ++k) {
-            if (d.fcount[k] == 0) {
-                if (c <= 3) {
-                    Add(out, c, kInWaste, kWasteCode, i, 7 + k, 0);
-                    ace = true;
-                    break;
-                }
-            } else if (c == FoundationTop(d, k) + 4) {
-                Add(out, c, kInWaste, kWasteCode, i, 7 + k, d.fcount[k]);
-            }
-        }
-        if (!ace) {
-            for (int q = 0; q < 7; ++q) {
-                const int m = d.count[q];
-                if (m == 0) {
-                    if (c >= 48) Add(out, c, kInWaste, kWasteCode, i, q, 0);
-                } else if (Fits(c, d.pile[q][m - 1])) {
-                    Add(out, c, kInWaste, kWasteCode, i, q, m);
-                }
-            }
-        }
-    }
-    // 3. Foundation cards back to the tableau, only to make room for a pile head that is stuck.
-    if (isFoudationMoveDown) {
-        for (int k = 0; k < 4; ++k) {
-            if (d.fcount[k] == 0) continue;
-            const int c = FoundationTop(d, k);
-            const int i = d.fcount[k] - 1;
-            int useful = -1;  // computed on first need: it does not depend on the target
-            auto isUseful = [&]() {
-                if (useful < 0) {
-                    useful = 0;
-                    for (int p = 0; p < 7; ++p) {
-                        if (d.count[p] <= d.down[p]) continue;
-                        const int h = d.pile[p][d.down[p]];
-                        if (Rank(h) == Rank(c) - 1 && Opposite(h, c) && !HasMoveAsWaste(d, h)) {
-                            useful = 1;
-                            break;
-                        }
-                    }
-                }
-                return useful == 1;
-            };
-            for (int q = 0; q < 7; ++q) {
-                const int m = d.count[q];
-                if (m == 0) {
-                    if (c >= 48 && isUseful()) Add(out, c, kInFoundation, 7 + k, i, q, 0);
-                } else if (Fits(c, d.pile[q][m - 1]) && isUseful()) {
-                    Add(out, c, kInFoundation, 7 + k, i, q, m);
-                }
-            }
-        }
-    }
+    const Lookup L(d);
+    Cand* out = PileMoves(d, L, begin);
+    out = WasteMoves(d, L, out);
+    if (isFoudationMoveDown) out = FoundationMoves(d, L, out);
     return static_cast<int>(out - begin);
 }
 
@@ -278,12 +304,31 @@ bool FastSolver::RunPlayout(const MeasureSettings& settings, SolverRng& rng, boo
     }
     int firstFromFoundation = -1;
 
+    // Incremental move list: a stock draw changes only the waste, so the pile and foundation
+    // parts of the list (and the lookups) stay valid until a card moves.
     Cand cands[kMaxCands];
+    Cand pileCache[kMaxCands];
+    Cand foundationCache[32];
+    int pileCount = 0;
+    int foundationCount = 0;
+    bool dirty = true;
+    bool cachedDown = false;
+    Lookup lookup(m_desk);
     int moves = 0;
     bool sure = false;
     int idle = 0;
     while (moves < settings.maxStep) {
-        int n = FindAllMove(m_desk, !sure, cands);
+        if (dirty || cachedDown != !sure) {
+            lookup = Lookup(m_desk);
+            pileCount = static_cast<int>(PileMoves(m_desk, lookup, pileCache) - pileCache);
+            foundationCount = sure ? 0 : static_cast<int>(FoundationMoves(m_desk, lookup, foundationCache) - foundationCache);
+            cachedDown = !sure;
+            dirty = false;
+        }
+        std::memcpy(cands, pileCache, sizeof(Cand) * static_cast<std::size_t>(pileCount));
+        Cand* end = WasteMoves(m_desk, lookup, cands + pileCount);
+        std::memcpy(end, foundationCache, sizeof(Cand) * static_cast<std::size_t>(foundationCount));
+        int n = static_cast<int>(end - cands) + foundationCount;
 
         // Loop filter: never undo the last move, and never repeat a move of this playout.
         if (!m_moveTaken.empty() && n > 0) {
@@ -326,6 +371,7 @@ bool FastSolver::RunPlayout(const MeasureSettings& settings, SolverRng& rng, boo
                     m_foundationOrderMove.push_back(static_cast<int>(m_moveTaken.size()));
                 }
                 ApplyMove(m_desk, c);
+                dirty = true;
                 idle = 0;
             }
         }

@@ -1,7 +1,551 @@
+// The solver tool's subcommands: measure one deal, generate and auto-generate the deal
+// library, collect, export, index, build the daily table, pack and replay.
 #include "app/tool/ToolCommands.h"
+
+#include "engine/core/FileIO.h"
+#include "engine/core/Folders.h"
+#include "engine/core/Log.h"
+#include "solver/DealGenerator.h"
+#include "solver/FastSolver.h"
+#include "solver/SolveLogic.h"
+#include "solver/SolveTool.h"
+#include "solver/WinReplay.h"
+#include "solver/tool/BatchRunner.h"
+#include "solver/tool/LibraryFiles.h"
+#include "solver/tool/ResultFiles.h"
+
+#include <fmt/format.h>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <unistd.h>
 
 namespace tool {
 
-void RegisterSolverCommands(CLI::App& /*app*/, int& /*exitCode*/) {}
+namespace fs = std::filesystem;
+using namespace solver;
+
+namespace {
+
+std::atomic<bool> g_stop{false};
+
+extern "C" void OnInterrupt(int) {
+    g_stop = true;
+    std::signal(SIGINT, SIG_DFL);  // a second Ctrl-C ends the program at once
+}
+
+std::uint64_t TimeSeed() {
+    return static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()) ^
+           (static_cast<std::uint64_t>(::getpid()) << 40);
+}
+
+// Exit codes: 0 done, 1 error, 130 stopped by Ctrl-C (what was kept is on disk).
+int ExitCodeOf(const BatchOutcome& outcome) {
+    switch (outcome.status) {
+    case BatchOutcome::Status::Done: return 0;
+    case BatchOutcome::Status::Stopped: return 130;
+    case BatchOutcome::Status::Failed: return 1;
+    }
+    return 1;
+}
+
+void Summarize(const BatchOutcome& o, int draw) {
+    std::string kept;
+    for (int b = 0; b < 10; ++b) kept += fmt::format(" {}", o.kept[b]);
+    eng::Log::Info("draw {}: tried {}, kept per bucket{}, {:.0f} s, seed {}", draw, o.tried, kept, o.seconds, o.seed);
+}
+
+struct SolveOptions {
+    std::string deck;
+    std::string deckJson;
+    int draw = 1;
+    int runs = 200;
+    int maxStep = 500;
+    std::uint64_t seed = 0;
+    bool seedGiven = false;
+    bool straightforward = false;
+};
+
+int RunSolve(const SolveOptions& o) {
+    std::string text = o.deckJson;
+    if (!o.deck.empty()) {
+        auto file = eng::FileIO::ReadText(o.deck);
+        if (!file) {
+            eng::Log::Error("solve: cannot read the deck file {}", o.deck);
+            return 1;
+        }
+        text = *file;
+    }
+    std::string error;
+    const std::vector<int> code = ParseDeckCode(text, &error);
+    if (!error.empty()) {
+        eng::Log::Error("solve: {}: {}", o.deck.empty() ? "--deck-json" : o.deck, error);
+        return 1;
+    }
+    const std::uint64_t seed = o.seedGiven ? o.seed : TimeSeed();
+    MeasureResult result;
+    if (o.straightforward) {
+        SolveTool reference;
+        const fs::path scratch = eng::Folders::Data() / "SolitaireTemp" / fmt::format("tmp_solve_{}.data", ::getpid());
+        std::error_code ec;
+        fs::create_directories(scratch.parent_path(), ec);
+        if (!eng::FileIO::WriteAtomic(scratch, DeskJsonLine(code))) {
+            eng::Log::Error("solve: cannot write the scratch file {}", scratch.string());
+            return 1;
+        }
+        reference.TempFilePath = scratch.string();
+        reference._MaxTestRun = o.runs;
+        reference._MaxStep = o.maxStep;
+        reference.Draw3 = o.draw == 3;
+        reference.RNGa.Seed(seed);
+        const bool ok = reference.SolveCoroutine(&error);
+        fs::remove(scratch, ec);
+        if (!ok) {
+            eng::Log::Error("solve: {}", error);
+            return 1;
+        }
+        result = reference.Result();
+    } else {
+        FastSolver fast;
+        SolverRng rng(seed);
+        result = fast.Measure(code, {}, MeasureSettings{o.draw == 1, o.runs, o.maxStep}, rng);
+    }
+    auto record = SummarizeDeal(code, result, o.runs, DealFilters{});
+    if (!record) {
+        record = SavedDeskData{};
+        record->DeskCode = code;
+        record->TestRun = o.runs;
+    }
+    std::printf("%s\n", ToJsonLine(*record).c_str());
+    return 0;
+}
+
+struct GenerateOptions {
+    int draw = 1;
+    int perBucket = 300;
+    int runs = 200;
+    int maxStep = 500;
+    std::string layout;
+    std::vector<int> patterns;
+    std::uint64_t seed = 0;
+    bool seedGiven = false;
+    int threads = 0;
+    std::string out;
+    int prefix = 0;
+    bool fresh = false;
+    long long maxDeals = -1;
+    int minWinRate = 0, maxWinRate = 100;
+    int minWinStep = 0, maxWinStep = INT_MAX;
+    int minFromFoundation = INT_MIN, maxFromFoundation = INT_MAX;
+    std::vector<int> minChallenge, maxChallenge;
+};
+
+BatchSettings SettingsOf(const GenerateOptions& o, std::string* error) {
+    BatchSettings s;
+    s.draw = o.draw;
+    s.maxTestRun = o.runs;
+    s.maxStep = o.maxStep;
+    s.filters.desiredPerBucket = o.perBucket;
+    s.filters.minWinRate = o.minWinRate;
+    s.filters.maxWinRate = o.maxWinRate;
+    s.filters.minStep = o.minWinStep;
+    s.filters.maxStep = o.maxWinStep;
+    s.filters.minMoveFromFoudation = o.minFromFoundation;
+    s.filters.maxMoveFromFoudation = o.maxFromFoundation;
+    s.filters.minSeeChallenge = o.minChallenge;
+    s.filters.maxSeeChallenge = o.maxChallenge;
+    s.patterns = std::set<int>(o.patterns.begin(), o.patterns.end());
+    if (!o.layout.empty()) {
+        auto text = eng::FileIO::ReadText(o.layout);
+        if (!text) {
+            *error = "cannot read the layout file " + o.layout;
+            return s;
+        }
+        std::string why;
+        auto layout = ParseLayoutText(*text, &why);
+        if (!layout) {
+            *error = o.layout + ": " + why;
+            return s;
+        }
+        s.layout = *layout;
+    }
+    if (o.seedGiven) s.seed = o.seed;
+    s.threads = o.threads;
+    s.root = ToolRoot(o.out);
+    s.scratchDir = eng::Folders::Data() / "SolitaireTemp";
+    s.deskIdPrefix = o.prefix;
+    s.fresh = o.fresh;
+    s.maxDeals = o.maxDeals;
+    return s;
+}
+
+int RunGenerate(const GenerateOptions& o) {
+    std::string error;
+    BatchSettings settings = SettingsOf(o, &error);
+    if (!error.empty()) {
+        eng::Log::Error("generate: {}", error);
+        return 1;
+    }
+    g_stop = false;
+    std::signal(SIGINT, OnInterrupt);
+    const BatchOutcome outcome = RunBatch(settings, g_stop);
+    std::signal(SIGINT, SIG_DFL);
+    if (outcome.status == BatchOutcome::Status::Failed) {
+        eng::Log::Error("generate: {}", outcome.error);
+        return 1;
+    }
+    Summarize(outcome, settings.draw);
+    if (outcome.status == BatchOutcome::Status::Stopped) eng::Log::Info("generate: stopped; start it again to continue");
+    return ExitCodeOf(outcome);
+}
+
+int RunAutoGen(GenerateOptions o) {
+    // The one-press library: 200 playouts, 300 deals in every bucket, draw-one then draw-three,
+    // numbered on from one pass to the next.
+    o.runs = 200;
+    o.perBucket = 300;
+    o.prefix = 0;
+    std::string error;
+    int deskCount = 0;
+    for (int pass = 1; pass <= 2; ++pass) {
+        o.draw = pass == 1 ? 1 : 3;
+        BatchSettings settings = SettingsOf(o, &error);
+        if (!error.empty()) {
+            eng::Log::Error("autogen: {}", error);
+            return 1;
+        }
+        settings.startDeskCount = deskCount;
+        g_stop = false;
+        std::signal(SIGINT, OnInterrupt);
+        const BatchOutcome outcome = RunBatch(settings, g_stop);
+        std::signal(SIGINT, SIG_DFL);
+        if (outcome.status == BatchOutcome::Status::Failed) {
+            eng::Log::Error("autogen: {}", outcome.error);
+            return 1;
+        }
+        Summarize(outcome, settings.draw);
+        if (outcome.status != BatchOutcome::Status::Done) {
+            eng::Log::Info("autogen: stopped; start it again to continue");
+            return ExitCodeOf(outcome);
+        }
+        deskCount = outcome.deskCount;
+        eng::Log::Info("Done Step: {}", pass);
+    }
+    eng::Log::Info("DONE AUTO GEN");
+    return 0;
+}
+
+int RunCollect(const std::vector<std::string>& files, const std::string& out, std::uint64_t seed, bool seedGiven) {
+    std::vector<fs::path> paths(files.begin(), files.end());
+    SolverRng rng(seedGiven ? seed : TimeSeed());
+    GamePlayLvDatas collected;
+    std::string error;
+    MakeData(paths, rng, collected, &error);
+    if (!error.empty()) {
+        eng::Log::Error("collect: {}", error);
+        return 1;
+    }
+    const fs::path target = out.empty() ? ToolRoot("") / "GamePlayLvDatas.json" : fs::path(out);
+    std::error_code ec;
+    if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
+    if (!eng::FileIO::WriteAtomic(target, collected.ToJson().dump())) {
+        eng::Log::Error("collect: cannot write {}", target.string());
+        return 1;
+    }
+    eng::Log::Info("collect: {} deals into {}", collected.data.size(), target.string());
+    return 0;
+}
+
+bool ReadLvDatas(const std::string& file, GamePlayLvDatas& out) {
+    if (file.empty()) return true;
+    auto text = eng::FileIO::ReadText(file);
+    if (!text) {
+        eng::Log::Error("export: cannot read {}", file);
+        return false;
+    }
+    auto json = nlohmann::json::parse(*text, nullptr, false);
+    std::string error;
+    if (json.is_discarded() || !GamePlayLvDatas::FromJson(json, out, &error)) {
+        eng::Log::Error("export: {}: {}", file, json.is_discarded() ? std::string("not JSON") : error);
+        return false;
+    }
+    return true;
+}
+
+int RunExport(const std::string& draw1, const std::string& draw3, const std::string& out) {
+    GamePlayLvDatas Draw1Prefab, Draw3Prefab;
+    if (!ReadLvDatas(draw1, Draw1Prefab) || !ReadLvDatas(draw3, Draw3Prefab)) return 1;
+    const fs::path dir = ToolRoot(out) / "export";
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (!eng::FileIO::WriteAtomic(dir / "deskdraw1.data", IndexListText(Draw1Prefab)) ||
+        !eng::FileIO::WriteAtomic(dir / "deskdraw3.data", IndexListText(Draw3Prefab))) {
+        eng::Log::Error("export: cannot write the index lists in {}", dir.string());
+        return 1;
+    }
+    eng::Log::Info("Done export");
+    return 0;
+}
+
+fs::path IndexPathOf(const std::string& library, const std::string& index) {
+    if (!index.empty()) return index;
+    return fs::path(library).lexically_normal().parent_path() / "ResourcesDeskPath.json";
+}
+
+int RunIndex(const std::string& library, const std::string& index) {
+    if (!fs::is_directory(library)) {
+        eng::Log::Error("index: {} is not a folder", library);
+        return 1;
+    }
+    ResourcesDeskPath paths;
+    const fs::path target = IndexPathOf(library, index);
+    // Keep the daily table of an existing index: indexing only refreshes the name lists.
+    if (auto text = eng::FileIO::ReadText(target)) {
+        auto json = nlohmann::json::parse(*text, nullptr, false);
+        std::string error;
+        if (json.is_discarded() || !ResourcesDeskPath::FromJson(json, paths, &error)) {
+            eng::Log::Warning("index: {} is unreadable; writing a fresh one", target.string());
+            eng::FileIO::KeepAsideCorrupt(target, "unreadable library index");
+            paths = {};
+        }
+    }
+    paths.readData(library);
+    if (!eng::FileIO::WriteAtomic(target, paths.ToJson().dump())) {
+        eng::Log::Error("index: cannot write {}", target.string());
+        return 1;
+    }
+    std::string counts;
+    for (int d = 0; d < 2; ++d) {
+        counts += d == 0 ? "draw 1:" : "; draw 3:";
+        for (const auto& list : d == 0 ? paths.List1 : paths.List3) counts += fmt::format(" {}", list.size());
+    }
+    eng::Log::Info("index: {} ({})", target.string(), counts);
+    return 0;
+}
+
+int RunDaily(const std::string& library, const std::string& index, const std::string& out, std::uint64_t seed, bool seedGiven) {
+    if (!fs::is_directory(library)) {
+        eng::Log::Error("daily: {} is not a folder", library);
+        return 1;
+    }
+    ResourcesDeskPath paths;
+    paths.readData(library);
+    SolverRng rng(seedGiven ? seed : TimeSeed());
+    std::string error;
+    paths.GenerateDailyData(rng, &error);
+    if (!error.empty()) {
+        eng::Log::Error("daily: {}", error);
+        return 1;
+    }
+    for (int d = 0; d < 2; ++d) {
+        for (int b = 0; b < 10; ++b) {
+            const auto size = (d == 0 ? paths.List1 : paths.List3)[b].size();
+            if (size < 300) eng::Log::Warning("daily: draw-{} bucket {} holds {} deals, fewer than 300", d == 0 ? 1 : 3, b, size);
+        }
+    }
+    const fs::path target = IndexPathOf(library, index);
+    const fs::path dir = ToolRoot(out);
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (!eng::FileIO::WriteAtomic(target, paths.ToJson().dump()) || !eng::FileIO::WriteAtomic(dir / "DailyData.data", paths.DailyText())) {
+        eng::Log::Error("daily: cannot write {} or {}", target.string(), (dir / "DailyData.data").string());
+        return 1;
+    }
+    eng::Log::Info("daily: {} and {}", target.string(), (dir / "DailyData.data").string());
+    return 0;
+}
+
+int RunPack(const std::string& from, const std::string& library) {
+    int packed = 0;
+    const std::string error = PackLibrary(ToolRoot(from), library, &packed);
+    if (!error.empty()) {
+        eng::Log::Error("pack: {}", error);
+        return 1;
+    }
+    eng::Log::Info("pack: {} deals into {}", packed, library);
+    return 0;
+}
+
+// The draw mode of a result: given, or read from its deal path or file name ("desk3_...").
+int DrawOf(int given, const std::string& path) {
+    if (given == 1 || given == 3) return given;
+    const std::string name = fs::path(path).filename().string();
+    if (name.rfind("desk1_", 0) == 0) return 1;
+    if (name.rfind("desk3_", 0) == 0) return 3;
+    if (path.rfind("1/", 0) == 0) return 1;
+    if (path.rfind("3/", 0) == 0) return 3;
+    return 0;
+}
+
+int RunReplay(const std::string& file, int givenDraw, bool quiet) {
+    std::vector<PackedResult> results;
+    std::string error;
+    const bool many = file.size() > 6 && (file.ends_with(".jsonl") || file.ends_with(".jsonl.xz"));
+    if (many) {
+        results = ReadPackedResults(file, &error);
+    } else {
+        auto text = eng::FileIO::ReadText(file);
+        if (!text) error = "cannot read " + file;
+        else if (auto record = SavedDeskDataFromText(*text, &error)) results.push_back({file, *record});
+    }
+    if (!error.empty()) {
+        eng::Log::Error("replay: {}", error);
+        return 1;
+    }
+    // The replay plays from its own scratch copy of the deal, never from a worker's file.
+    const fs::path scratch = eng::Folders::Data() / "SolitaireTemp" / fmt::format("replay_{}.data", ::getpid());
+    std::error_code ec;
+    fs::create_directories(scratch.parent_path(), ec);
+    int won = 0, lost = 0;
+    for (const auto& r : results) {
+        const int draw = DrawOf(givenDraw, r.Path);
+        std::string why;
+        if (draw == 0) {
+            eng::Log::Error("replay: {}: cannot tell the draw mode; pass --draw 1 or 3", r.Path);
+            ++lost;
+            continue;
+        }
+        if (!IsPermutation52(r.record.DeskCode) || !r.record.WinMove) {
+            eng::Log::Error("replay: {}: {}", r.Path, r.record.WinMove ? "DeskCode is not a permutation of 0-51" : "no WinMove");
+            ++lost;
+            continue;
+        }
+        if (!eng::FileIO::WriteAtomic(scratch, DeskJsonLine(r.record.DeskCode))) {
+            eng::Log::Error("replay: cannot write {}", scratch.string());
+            return 1;
+        }
+        auto copy = eng::FileIO::ReadText(scratch);
+        std::vector<std::string> steps;
+        const ReplayOutcome outcome = ReplayWinMove(copy ? *copy : std::string(), *r.record.WinMove, draw == 1, many || quiet ? nullptr : &steps);
+        for (const auto& s : steps) std::printf("%s\n", s.c_str());
+        if (outcome.won) {
+            ++won;
+            if (!many) std::printf("won in %d steps\n", outcome.steps);
+        } else {
+            ++lost;
+            std::printf("%s: NOT WON: %s\n", r.Path.c_str(), outcome.error.c_str());
+        }
+    }
+    fs::remove(scratch, ec);
+    if (many) std::printf("%d of %zu winning lines replay to a win\n", won, results.size());
+    return lost == 0 && won > 0 ? 0 : 1;
+}
+
+} // namespace
+
+void RegisterSolverCommands(CLI::App& app, int& exitCode) {
+    // solve
+    auto solve = std::make_shared<SolveOptions>();
+    auto* s = app.add_subcommand("solve", "Measure one deal and print its result record as one JSON line");
+    auto* deckOpt = s->add_option("--deck", solve->deck, "Deck code file ({\"list\": [52 IDs]})")->check(CLI::ExistingFile);
+    auto* jsonOpt = s->add_option("--deck-json", solve->deckJson, "Deck code as a JSON array of 52 IDs");
+    deckOpt->excludes(jsonOpt);
+    s->add_option("--draw", solve->draw, "Draw mode")->check(CLI::IsMember({1, 3}));
+    s->add_option("--runs", solve->runs, "Playouts")->check(CLI::Range(0, 1000000));
+    s->add_option("--max-step", solve->maxStep, "Move limit of one playout")->check(CLI::Range(1, 100000));
+    auto* seedOpt = s->add_option("--seed", solve->seed, "Random seed (default: time-dependent)");
+    s->add_flag("--straightforward", solve->straightforward, "Measure on the rules core's records (slow reference path)");
+    s->callback([solve, seedOpt, deckOpt, jsonOpt, &exitCode]() {
+        if (deckOpt->count() == 0 && jsonOpt->count() == 0) throw CLI::ValidationError("solve", "give --deck FILE or --deck-json '[...]'");
+        solve->seedGiven = seedOpt->count() > 0;
+        exitCode = RunSolve(*solve);
+    });
+
+    // generate and autogen
+    auto gen = std::make_shared<GenerateOptions>();
+    auto* g = app.add_subcommand("generate", "Generate deals and keep those that pass the filters, per win-rate bucket");
+    g->add_option("--draw", gen->draw, "Draw mode")->check(CLI::IsMember({1, 3}));
+    g->add_option("--per-bucket", gen->perBucket, "Deals to keep in each bucket 0-9")->check(CLI::Range(1, 1000000));
+    g->add_option("--runs", gen->runs, "Playouts per deal")->check(CLI::Range(1, 1000000));
+    g->add_option("--max-step", gen->maxStep, "Move limit of one playout")->check(CLI::Range(1, 100000));
+    g->add_option("--layout", gen->layout, "Layout file: {\"vs\": [52 cells]} or 52 lines")->check(CLI::ExistingFile);
+    g->add_option("--patterns", gen->patterns, "Pattern switches that are on, e.g. 0,5")->delimiter(',')->check(CLI::Range(0, 12));
+    auto* genSeed = g->add_option("--seed", gen->seed, "Run seed S (deal i gets its own seed from S and i)");
+    g->add_option("--threads", gen->threads, "Worker threads (default: all cores)")->check(CLI::Range(1, 1024));
+    g->add_option("--out", gen->out, "Output tree (default: the documents folder's SolitaireTool)");
+    g->add_option("--prefix", gen->prefix, "Desk-ID prefix added to the deal numbers")->check(CLI::Range(0, 9000000));
+    g->add_flag("--fresh", gen->fresh, "Start over instead of continuing an interrupted batch");
+    g->add_option("--max-deals", gen->maxDeals, "Stop after this many deals tried")->check(CLI::Range(1LL, 1000000000000LL));
+    g->add_option("--min-winrate", gen->minWinRate, "Filter: lowest win rate")->check(CLI::Range(0, 100));
+    g->add_option("--max-winrate", gen->maxWinRate, "Filter: highest win rate")->check(CLI::Range(0, 100));
+    g->add_option("--min-win-step", gen->minWinStep, "Filter: shortest win at least");
+    g->add_option("--max-win-step", gen->maxWinStep, "Filter: shortest win at most");
+    g->add_option("--min-move-from-foundation", gen->minFromFoundation, "Filter: first move from a foundation at least");
+    g->add_option("--max-move-from-foundation", gen->maxFromFoundation, "Filter: first move from a foundation at most");
+    g->add_option("--min-challenge", gen->minChallenge, "Filter: per challenge, the lowest step")->delimiter(',');
+    g->add_option("--max-challenge", gen->maxChallenge, "Filter: per challenge, the highest step")->delimiter(',');
+    g->callback([gen, genSeed, &exitCode]() {
+        gen->seedGiven = genSeed->count() > 0;
+        exitCode = RunGenerate(*gen);
+    });
+
+    auto autoOpts = std::make_shared<GenerateOptions>();
+    auto* a = app.add_subcommand("autogen", "Generate the whole library: 300 deals per bucket, 200 playouts, draw-one then draw-three");
+    a->add_option("--threads", autoOpts->threads, "Worker threads (default: all cores)")->check(CLI::Range(1, 1024));
+    auto* autoSeed = a->add_option("--seed", autoOpts->seed, "Run seed");
+    a->add_option("--max-step", autoOpts->maxStep, "Move limit of one playout (default 500)")->check(CLI::Range(1, 100000));
+    a->add_option("--out", autoOpts->out, "Output tree (default: the documents folder's SolitaireTool)");
+    a->add_flag("--fresh", autoOpts->fresh, "Start over instead of continuing");
+    a->callback([autoOpts, autoSeed, &exitCode]() {
+        autoOpts->seedGiven = autoSeed->count() > 0;
+        exitCode = RunAutoGen(*autoOpts);
+    });
+
+    // collect, export, index, daily, pack, replay
+    auto files = std::make_shared<std::vector<std::string>>();
+    auto collectOut = std::make_shared<std::string>();
+    auto collectSeed = std::make_shared<std::uint64_t>(0);
+    auto* c = app.add_subcommand("collect", "Collect result files into a winning-deal list with daily indexes");
+    c->add_option("files", *files, "Result record files")->required()->check(CLI::ExistingFile);
+    c->add_option("--out", *collectOut, "Output file (default: SolitaireTool/GamePlayLvDatas.json)");
+    auto* cSeed = c->add_option("--seed", *collectSeed, "Random seed of the daily indexes");
+    c->callback([files, collectOut, collectSeed, cSeed, &exitCode]() {
+        exitCode = RunCollect(*files, *collectOut, *collectSeed, cSeed->count() > 0);
+    });
+
+    auto exportOpts = std::make_shared<std::array<std::string, 3>>();
+    auto* e = app.add_subcommand("export", "Write the index lists deskdraw1.data and deskdraw3.data");
+    e->add_option("--draw1", (*exportOpts)[0], "Collected draw-one list (from collect)")->check(CLI::ExistingFile);
+    e->add_option("--draw3", (*exportOpts)[1], "Collected draw-three list (from collect)")->check(CLI::ExistingFile);
+    e->add_option("--out", (*exportOpts)[2], "Output tree (files go to its export folder)");
+    e->callback([exportOpts, &exitCode]() { exitCode = RunExport((*exportOpts)[0], (*exportOpts)[1], (*exportOpts)[2]); });
+
+    auto indexOpts = std::make_shared<std::array<std::string, 3>>();
+    auto* i = app.add_subcommand("index", "Write the library index (deal names per draw mode and bucket)");
+    i->add_option("--library", (*indexOpts)[0], "The DeskData_DeskCode folder")->required();
+    i->add_option("--index", (*indexOpts)[1], "Index file (default: ResourcesDeskPath.json beside the library)");
+    i->callback([indexOpts, &exitCode]() { exitCode = RunIndex((*indexOpts)[0], (*indexOpts)[1]); });
+
+    auto dailyOpts = std::make_shared<std::array<std::string, 3>>();
+    auto dailySeed = std::make_shared<std::uint64_t>(0);
+    auto* d = app.add_subcommand("daily", "Build the daily table (372 deal paths per draw mode) and write DailyData.data");
+    d->add_option("--library", (*dailyOpts)[0], "The DeskData_DeskCode folder")->required();
+    d->add_option("--index", (*dailyOpts)[1], "Index file (default: ResourcesDeskPath.json beside the library)");
+    d->add_option("--out", (*dailyOpts)[2], "Folder for DailyData.data (default: the documents folder's SolitaireTool)");
+    auto* dSeed = d->add_option("--seed", *dailySeed, "Random seed of the daily choice");
+    d->callback([dailyOpts, dailySeed, dSeed, &exitCode]() {
+        exitCode = RunDaily((*dailyOpts)[0], (*dailyOpts)[1], (*dailyOpts)[2], *dailySeed, dSeed->count() > 0);
+    });
+
+    auto packOpts = std::make_shared<std::array<std::string, 2>>();
+    auto* p = app.add_subcommand("pack", "Copy a generated tree into the game library with its results as xz JSON lines");
+    p->add_option("--from", (*packOpts)[0], "Generated tree (default: the documents folder's SolitaireTool)");
+    p->add_option("--library", (*packOpts)[1], "The game's DeskData_DeskCode folder")->required();
+    p->callback([packOpts, &exitCode]() { exitCode = RunPack((*packOpts)[0], (*packOpts)[1]); });
+
+    auto replayFile = std::make_shared<std::string>();
+    auto replayDraw = std::make_shared<int>(0);
+    auto replayQuiet = std::make_shared<bool>(false);
+    auto* r = app.add_subcommand("replay", "Play stored winning lines on the rules core; non-zero unless every one wins");
+    r->add_option("file", *replayFile, "A result record file, or a results .jsonl/.jsonl.xz file")->required()->check(CLI::ExistingFile);
+    r->add_option("--draw", *replayDraw, "Draw mode (default: from the deal's name or path)")->check(CLI::IsMember({1, 3}));
+    r->add_flag("--quiet", *replayQuiet, "Do not print each step");
+    r->callback([replayFile, replayDraw, replayQuiet, &exitCode]() { exitCode = RunReplay(*replayFile, *replayDraw, *replayQuiet); });
+}
 
 } // namespace tool
