@@ -1,4 +1,5 @@
 #include "tools/artgen/CardArt.h"
+#include "tools/artgen/Draw.h"
 #include "tools/artgen/Generator.h"
 #include "tools/artgen/SoundSynth.h"
 #include "tools/artgen/Theme.h"
@@ -106,6 +107,12 @@ std::vector<std::int16_t> WavSamples(const std::string& wav) {
 
 // The content checks read the files the build generated (each case runs in its own process, and
 // one generation takes seconds); the first case proves those files are what a fresh run makes.
+class FontCacheRelease : public ::testing::Environment {
+public:
+    void TearDown() override { artgen::ReleaseFontCaches(); }
+};
+const auto* const g_fontCacheRelease = ::testing::AddGlobalTestEnvironment(new FontCacheRelease);
+
 class ArtGenTest : public ::testing::Test {
 protected:
     static const std::string& File(const std::string& path) {

@@ -1,5 +1,7 @@
 #include "tools/artgen/Draw.h"
 
+#include <fontconfig/fontconfig.h>
+
 #include <cmath>
 
 namespace artgen {
@@ -129,6 +131,11 @@ double TextInkWidth(cairo_t* cr, const std::string& text) {
     cairo_text_extents_t ext;
     cairo_text_extents(cr, text.c_str(), &ext);
     return ext.width;
+}
+
+void ReleaseFontCaches() {
+    cairo_debug_reset_static_data();
+    FcFini();
 }
 
 }  // namespace artgen

@@ -34,4 +34,7 @@ void TextTopLeft(cairo_t* cr, const std::string& text, double x, double y);
 void TextCentred(cairo_t* cr, const std::string& text, double cx, double cy);
 double TextInkWidth(cairo_t* cr, const std::string& text);
 
+// Frees Cairo's and fontconfig's font caches; call once at the very end (keeps leak checkers quiet).
+void ReleaseFontCaches();
+
 }  // namespace artgen

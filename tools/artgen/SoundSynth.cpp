@@ -262,13 +262,14 @@ Buffer ErrorFeedback() {
 constexpr int kFoundationSteps[13] = {0, 2, 4, 5, 7, 9, 11, 12, 14, 16, 17, 19, 21};
 
 Buffer FoundationNote(int step) {
-    Buffer b = Make(0.5);
-    Mallet(b, 0, 0.5, NoteFreq(3 + kFoundationSteps[step]), 1.0);
+    Buffer b = Make(0.7);
+    Mallet(b, 0, 0.7, NoteFreq(3 + kFoundationSteps[step]), 1.0);
     return b;
 }
 
 Buffer Win() {
-    Buffer b = Make(3.0);
+    constexpr double kLength = 3.4;
+    Buffer b = Make(kLength);
     struct Note {
         double at;
         int semitone;  // from A4
@@ -283,8 +284,8 @@ Buffer Win() {
         {1.20, 27, 0.35, 0.6},
     };
     for (const auto& n : notes) {
-        Bell(b, n.at, 3.0 - n.at, NoteFreq(n.semitone), n.gain, n.tau, 2.0, 1.6);
-        Mallet(b, n.at, std::min(0.6, 3.0 - n.at), NoteFreq(n.semitone), n.gain * 0.35);
+        Bell(b, n.at, kLength - n.at, NoteFreq(n.semitone), n.gain, n.tau, 2.0, 1.6);
+        Mallet(b, n.at, std::min(0.6, kLength - n.at), NoteFreq(n.semitone), n.gain * 0.35);
     }
     // A soft pad under the chord.
     for (int s : {-9, -5, -2}) {
@@ -333,7 +334,7 @@ std::vector<SoundClip> SynthesiseClips() {
         {NewDeal, 0.60},
         {Undo, 0.45},
         {Hint, 0.50},
-        {ErrorFeedback, 0.55},
+        {ErrorFeedback, 0.45},
     };
     std::vector<SoundClip> clips;
     const auto& names = EffectNames();

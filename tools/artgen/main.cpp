@@ -2,6 +2,7 @@
 // synthesises the sound effects into the given folder. Runs at build time; the output is the
 // same bytes on every run.
 
+#include "tools/artgen/Draw.h"
 #include "tools/artgen/Generator.h"
 #include "tools/artgen/MockTable.h"
 #include "tools/artgen/Theme.h"
@@ -21,6 +22,9 @@ int main(int argc, char** argv) {
     app.add_option("--mock", mockDir, "also write mock table pictures for looking (one per theme and orientation)");
     app.add_option("--stamp", stamp, "file touched after a complete run (for the build)");
     CLI11_PARSE(app, argc, argv);
+    struct FontCaches {
+        ~FontCaches() { artgen::ReleaseFontCaches(); }
+    } releaseAtExit;
     if (outDir.empty() && mockDir.empty()) {
         fmt::print(stderr, "artgen: nothing to do: give --out and/or --mock\n");
         return 2;
