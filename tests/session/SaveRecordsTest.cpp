@@ -53,6 +53,28 @@ TEST(SaveRecords, InitialRecordsHaveTheExactFileForm) {
                                                  "UndoCount", "HintCount", "specialMap"}));
 }
 
+// The game file is written by a direct writer (it is large); it must stay the record's JSON form.
+TEST(SaveRecords, GameTextIsTheRecordJsonForm) {
+    std::vector<CurrentGameState> games = {CurrentGameState{}, SampleGames::Game(1, 0), SampleGames::Game(2, 40)};
+    CurrentGameState odd = SampleGames::Game(3, 2);
+    odd.PlayTime = 1234.567f;
+    odd.Score = -2147483647 - 1;
+    odd.DayPlaying = -5;
+    odd.currentDeskPath = "3/0/\"quoted\" \\ tab\t \xC3\xA9 \x01";
+    odd.isWin = odd.isDone = odd.isAutoPlay = odd.isReplay = true;
+    odd.ModeStates = gamesModeState::Vegas;
+    odd.deskDatahistory[1].LastPos = Vector3{-0.1f, 3e-7f, 65536.5f};
+    odd.deskDatahistory[1].ParentStatus = cardStatus::showedInPlieButNotTop;
+    games.push_back(odd);
+    CurrentGameState badText = SampleGames::Game(4, 1);
+    badText.currentDeskPath = "bad \xFF byte";  // not UTF-8: replaced, never a failed save
+    games.push_back(badText);
+    for (const CurrentGameState& game : games) {
+        EXPECT_EQ(SavedFiles::CurrentGameStateText(game),
+                  ToJson(game).dump(-1, ' ', false, Json::error_handler_t::replace) + "\n");
+    }
+}
+
 TEST(SaveRecords, FloatsAndLongsKeepTheirValues) {
     CurrentGameState game;
     game.PlayTime = 0.1f;
