@@ -224,18 +224,20 @@ Canvas NinePatch(int w, int h, double radius, const std::function<void(cairo_t*,
 }
 
 void RefreshArrow(cairo_t* cr, double cx, double cy, double r) {
+    const double a0 = -0.30 * M_PI, a1 = 1.25 * M_PI;
     cairo_set_line_width(cr, 14);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_new_path(cr);
-    cairo_arc(cr, cx, cy, r, -0.35 * M_PI, 1.35 * M_PI);
+    cairo_arc(cr, cx, cy, r, a0, a1);
     cairo_stroke(cr);
-    // Arrow head at the start of the arc, pointing along it.
-    const double a = -0.35 * M_PI;
-    const double hx = cx + r * std::cos(a), hy = cy + r * std::sin(a);
+    // Head at the end of the arc, pointing along it (angles grow clockwise on screen).
+    const double px = cx + r * std::cos(a1), py = cy + r * std::sin(a1);
+    const double dx = -std::sin(a1), dy = std::cos(a1);  // direction of travel
+    const double nx = std::cos(a1), ny = std::sin(a1);   // outwards
     cairo_new_path(cr);
-    cairo_move_to(cr, hx + 30, hy - 6);
-    cairo_line_to(cr, hx - 14, hy - 30);
-    cairo_line_to(cr, hx - 6, hy + 22);
+    cairo_move_to(cr, px + dx * 30, py + dy * 30);
+    cairo_line_to(cr, px + nx * 24 - dx * 4, py + ny * 24 - dy * 4);
+    cairo_line_to(cr, px - nx * 24 - dx * 4, py - ny * 24 - dy * 4);
     cairo_close_path(cr);
     cairo_fill(cr);
 }
@@ -363,8 +365,12 @@ std::vector<SpriteImage> PaintUiSet(const Theme& t) {
     // Stock button images 1 (empty stock, the waste can be turned back) and 2 (no recycling left).
     s.push_back({"stock_1", NinePatch(kCardWidth, kCardHeight, 0, [](cairo_t* cr, int w, int h, double) {
                      EmptyPlace(cr, 0.40);
-                     cairo_set_source_rgba(cr, 1, 1, 1, 0.80);
+                     // Drawn opaque in a group, then faded as one, so overlaps show no seams.
+                     cairo_push_group(cr);
+                     cairo_set_source_rgba(cr, 1, 1, 1, 1);
                      RefreshArrow(cr, w / 2.0, h / 2.0, 52);
+                     cairo_pop_group_to_source(cr);
+                     cairo_paint_with_alpha(cr, 0.80);
                  }),
                  std::nullopt});
     s.push_back({"stock_2", NinePatch(kCardWidth, kCardHeight, 0, [](cairo_t* cr, int w, int h, double) {
