@@ -1,5 +1,6 @@
 #include "engine/ui/CanvasGroup.h"
 
+#include "engine/render/RenderContext.h"
 #include "engine/scene/GameObject.h"
 
 #include <algorithm>
@@ -7,6 +8,10 @@
 namespace eng {
 
 void CanvasGroup::SetAlpha(float alpha) { m_alpha = std::clamp(alpha, 0.0f, 1.0f); }
+
+void CanvasGroup::BeginChildren(RenderContext& context) { context.PushAlpha(IsEnabled() ? m_alpha : 1.0f); }
+
+void CanvasGroup::EndChildren(RenderContext& context) { context.PopAlpha(); }
 
 namespace {
 // Calls f(group) for each enabled group from `object` upwards, until one ignores its parents.

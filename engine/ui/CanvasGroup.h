@@ -2,14 +2,20 @@
 // Group settings for an object and everything below it: a shared alpha (multiplied down the
 // tree), whether controls below can be used, and whether the pointer can hit anything below.
 // A group with ignoreParentGroups stops the walk up the tree.
-#include "engine/scene/Component.h"
+#include "engine/render/Drawable.h"
 
 namespace eng {
 
 class GameObject;
 
-class CanvasGroup : public Component {
+class CanvasGroup : public Drawable {
 public:
+    // Drawing: the group's alpha multiplies everything drawn on its object and below.
+    void Draw(RenderContext&) override {}
+    void BeginChildren(RenderContext& context) override;
+    void EndChildren(RenderContext& context) override;
+    bool WrapsChildren() const override { return true; }
+
     float GetAlpha() const { return m_alpha; }
     void SetAlpha(float alpha);
     bool Interactable() const { return m_interactable; }

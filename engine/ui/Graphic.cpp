@@ -13,7 +13,7 @@ void Graphic::Awake() {
 
 bool Graphic::RaycastContains(Vector2 screenPoint) const { return GetTransform()->ContainsWorldPoint(screenPoint); }
 
-Color Graphic::DrawColor() const {
+Color Graphic::EffectiveColor() const {
     Color c = m_color;
     c.a *= CanvasGroup::EffectiveAlpha(GetGameObject());
     return c;

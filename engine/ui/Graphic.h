@@ -1,13 +1,13 @@
 #pragma once
 // Base of what an interface draws (Image, Text): a colour, and whether the pointer can hit it.
-// The colour drawn is the colour times the alpha of the enclosing canvas groups.
+// Canvas groups above apply their alpha while drawing (through the render context).
 #include "engine/core/Color.h"
-#include "engine/scene/Component.h"
+#include "engine/render/Drawable.h"
 #include "engine/ui/RaycastTarget.h"
 
 namespace eng {
 
-class Graphic : public Component, public RaycastTarget {
+class Graphic : public Drawable, public RaycastTarget {
 public:
     Color GetColor() const { return m_color; }
     void SetColor(Color color) { m_color = color; }
@@ -19,8 +19,8 @@ public:
     void SetRaycastTarget(bool on) { m_raycastTarget = on; }
     bool RaycastContains(Vector2 screenPoint) const override;
 
-    // The colour as drawn: with the canvas groups' alpha applied.
-    Color DrawColor() const;
+    // The colour with the alpha of the canvas groups above applied (what the eye sees).
+    Color EffectiveColor() const;
 
 protected:
     void Awake() override;

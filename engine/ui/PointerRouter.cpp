@@ -90,8 +90,10 @@ std::vector<GameObject*> PointerRouter::RaycastAll(Vector2 screenPoint) const {
         int order;
     };
     std::vector<RootRef> roots;
-    for (const auto& scene : m_app.Scenes().LoadedScenes())
+    for (const auto& scene : m_app.Scenes().LoadedScenes()) {
+        if (scene->IsUnloading()) continue;
         for (const auto& root : scene->Roots()) roots.push_back({root.get(), root->SortingOrder()});
+    }
     std::stable_sort(roots.begin(), roots.end(), [](const RootRef& a, const RootRef& b) { return a.order < b.order; });
     std::vector<GameObject*> hits;
     for (const RootRef& r : roots) Walk(r.root, screenPoint, hits);

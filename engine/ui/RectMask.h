@@ -3,7 +3,7 @@
 // (the pointer router ignores hits outside it). Nested masks clip to their intersection.
 #include "engine/core/Rect.h"
 #include "engine/core/Vector2.h"
-#include "engine/scene/Component.h"
+#include "engine/render/Drawable.h"
 
 #include <optional>
 
@@ -11,8 +11,13 @@ namespace eng {
 
 class GameObject;
 
-class RectMask : public Component {
+class RectMask : public Drawable {
 public:
+    void Draw(RenderContext&) override {}
+    void BeginChildren(RenderContext& context) override;
+    void EndChildren(RenderContext& context) override;
+    bool WrapsChildren() const override { return true; }
+
     // Whether a screen point is inside this mask's rect.
     bool ClipContains(Vector2 screenPoint) const;
     // Its rect in screen space (axis-aligned bounds).
