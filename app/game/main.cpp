@@ -1,6 +1,126 @@
+// solitaire: the game. Opens a window, or runs headless (off-screen, no display needed) for a
+// number of frames, optionally playing a script of taps and drags, and writes a screenshot.
+#include "app/game/PlaceholderScene.h"
+#include "engine/core/Application.h"
+#include "engine/core/Folders.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Platform.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/testing/HostScript.h"
+#include "engine/testing/TestHost.h"
+#include "engine/ui/PointerRouter.h"
 
-int main() {
-    eng::Log::Info("solitaire: engine not built yet");
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+#include <optional>
+#include <string>
+
+namespace {
+
+struct Options {
+    bool headless = false;
+    int frames = -1;
+    std::string screenshot;
+    std::string script;
+    int width = 0;
+    int height = 0;
+    std::string dataDir, documentsDir, resourcesDir, streamingDir;
+    std::string scene;
+    bool software = false;
+    long long seed = -1;
+    bool version = false;
+};
+
+void ApplyFolders(const Options& o) {
+    if (!o.dataDir.empty()) eng::Folders::SetData(o.dataDir);
+    if (!o.documentsDir.empty()) eng::Folders::SetDocuments(o.documentsDir);
+    if (!o.resourcesDir.empty()) eng::Folders::SetResources(o.resourcesDir);
+    if (!o.streamingDir.empty()) eng::Folders::SetStreaming(o.streamingDir);
+}
+
+std::string StartScene(const Options& o) {
+    if (!o.scene.empty()) return o.scene;
+    return solitaire::PlaceholderScene::kName;
+}
+
+int RunHeadless(const Options& o) {
+    eng::TestHost::Options hostOptions;
+    hostOptions.width = o.width > 0 ? o.width : 1080;
+    hostOptions.height = o.height > 0 ? o.height : 1920;
+    eng::TestHost host(hostOptions);
+    if (o.seed >= 0) host.App().GetRandom().Seed(static_cast<std::uint64_t>(o.seed));
+    std::optional<eng::HostScript> script;
+    if (!o.script.empty()) {
+        std::string error;
+        script = eng::HostScript::Load(o.script, &error);
+        if (!script) {
+            eng::Log::Error("Script '{}': {}", o.script, error);
+            return 2;
+        }
+    }
+    if (!host.App().Scenes().LoadScene(StartScene(o))) return 1;
+    host.Step(o.frames >= 0 ? o.frames : 3);
+    if (script && !script->Run(host)) return 1;
+    if (!o.screenshot.empty()) {
+        if (!host.SaveScreenshot(o.screenshot)) return 1;
+        eng::Log::Info("Screenshot written to '{}'", o.screenshot);
+    }
     return 0;
+}
+
+int RunWindowed(const Options& o) {
+    eng::Application app;
+    if (o.seed >= 0) app.GetRandom().Seed(static_cast<std::uint64_t>(o.seed));
+    eng::PlatformOptions po;
+    if (o.width > 0) po.width = o.width;
+    if (o.height > 0) po.height = o.height;
+    po.preferHardware = !o.software;
+    auto platform = eng::Platform::Create(app, po);
+    if (!platform) return 1;
+    eng::PointerRouter::Of(app);
+    if (!app.Scenes().LoadScene(StartScene(o))) return 1;
+    if (!o.script.empty()) eng::Log::Warning("--script runs with --headless only; ignored");
+    int drawn = 0;
+    platform->Run([&] {
+        ++drawn;
+        if (o.frames >= 0 && drawn >= o.frames) {
+            if (!o.screenshot.empty()) platform->GetRenderer().SaveScreenshot(o.screenshot);
+            app.Quit();
+        }
+    });
+    app.Shutdown();
+    eng::Log::Info("Window closed after {} frames", drawn);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    CLI::App cli{"solitaire: Klondike solitaire"};
+    cli.add_flag("--headless", o.headless, "Render off-screen (no window or display needed)");
+    cli.add_option("--frames", o.frames, "Frames to run before the script/screenshot (headless, default 3), or before closing the window")
+        ->check(CLI::NonNegativeNumber);
+    cli.add_option("--screenshot", o.screenshot, "Write the last frame as a PNG file");
+    cli.add_option("--script", o.script, "Play a script of taps and drags by object path (headless)");
+    cli.add_option("--width", o.width, "Screen width in pixels (headless default 1080, window 540)")->check(CLI::Range(16, 8192));
+    cli.add_option("--height", o.height, "Screen height in pixels (headless default 1920, window 960)")->check(CLI::Range(16, 8192));
+    cli.add_option("--data-dir", o.dataDir, "Folder for the saved game, profile and preferences");
+    cli.add_option("--documents-dir", o.documentsDir, "Folder for documents (solver output)");
+    cli.add_option("--resources-dir", o.resourcesDir, "Folder of the built-in game data");
+    cli.add_option("--streaming-dir", o.streamingDir, "Folder of the streaming assets");
+    cli.add_option("--scene", o.scene, "Scene to start with");
+    cli.add_flag("--software", o.software, "Draw in software even when a hardware renderer exists");
+    cli.add_option("--seed", o.seed, "Seed of the random numbers (repeatable runs)");
+    cli.add_flag("--version", o.version, "Print the version and exit");
+    CLI11_PARSE(cli, argc, argv);
+
+    if (o.version) {
+        std::cout << "solitaire " << eng::Platform::Version() << "\n";
+        return 0;
+    }
+    ApplyFolders(o);
+    solitaire::PlaceholderScene::Register();
+    return o.headless ? RunHeadless(o) : RunWindowed(o);
 }

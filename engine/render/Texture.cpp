@@ -90,6 +90,30 @@ Color Texture::PixelAt(int x, int y) const {
     return Color::FromBytes(p[0], p[1], p[2], p[3]);
 }
 
+void Texture::FillRect(int x, int y, int w, int h, Color color) {
+    auto* surface = static_cast<SDL_Surface*>(m_surface);
+    if (!surface) return;
+    SDL_Rect rect{x, y, w, h};
+    SDL_FillRect(surface, &rect,
+                 SDL_MapRGBA(surface->format, Color::ToByte(color.r), Color::ToByte(color.g), Color::ToByte(color.b),
+                             Color::ToByte(color.a)));
+    ++m_version;
+}
+
+void Texture::Blit(const Texture& source, int x, int y, Color tint) {
+    auto* dst = static_cast<SDL_Surface*>(m_surface);
+    auto* src = static_cast<SDL_Surface*>(source.m_surface);
+    if (!dst || !src) return;
+    SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_BLEND);
+    SDL_SetSurfaceColorMod(src, Color::ToByte(tint.r), Color::ToByte(tint.g), Color::ToByte(tint.b));
+    SDL_SetSurfaceAlphaMod(src, Color::ToByte(tint.a));
+    SDL_Rect at{x, y, src->w, src->h};
+    SDL_BlitSurface(src, nullptr, dst, &at);
+    SDL_SetSurfaceColorMod(src, 255, 255, 255);
+    SDL_SetSurfaceAlphaMod(src, 255);
+    ++m_version;
+}
+
 bool Texture::SavePng(const std::filesystem::path& path) const {
     std::error_code ec;
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);

@@ -35,6 +35,12 @@ public:
     Color PixelAt(int x, int y) const;
     bool SavePng(const std::filesystem::path& path) const;
 
+    // Composing images on the CPU (atlases built at run time, generated art).
+    // Fills a rectangle (x, y from the top left) with a colour, replacing what was there.
+    void FillRect(int x, int y, int w, int h, Color color);
+    // Draws all of `source`, tinted, with its alpha blended over this image, at (x, y).
+    void Blit(const Texture& source, int x, int y, Color tint = Color::White());
+
     // The SDL surface behind the texture (engine/render internals only; void to keep SDL out of
     // the headers).
     void* NativeSurface() const { return m_surface; }
