@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <mutex>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -18,6 +19,9 @@ constexpr std::array<std::string_view, 4> kText = {".txt", ".json", ".csv", ".da
 constexpr std::array<std::string_view, 1> kJson = {".json"};
 constexpr std::array<std::string_view, 3> kImage = {".png", ".jpg", ".jpeg"};
 constexpr std::array<std::string_view, 3> kAudio = {".wav", ".ogg", ".mp3"};
+
+std::mutex g_rootsMutex;
+std::vector<fs::path> g_roots;
 
 bool IsRegularFile(const fs::path& p) {
     std::error_code ec;
@@ -42,12 +46,41 @@ std::span<const std::string_view> Resources::Extensions(ResourceKind kind) {
     return kAny;
 }
 
+void Resources::AddSearchRoot(fs::path root) {
+    std::lock_guard lock(g_rootsMutex);
+    if (std::find(g_roots.begin(), g_roots.end(), root) == g_roots.end()) g_roots.push_back(std::move(root));
+}
+
+void Resources::ClearSearchRoots() {
+    std::lock_guard lock(g_rootsMutex);
+    g_roots.clear();
+}
+
+std::vector<fs::path> Resources::SearchRoots() {
+    std::vector<fs::path> roots{Folders::Resources()};
+    std::lock_guard lock(g_rootsMutex);
+    roots.insert(roots.end(), g_roots.begin(), g_roots.end());
+    return roots;
+}
+
+namespace {
+fs::path FindIn(const fs::path& root, std::string_view path, ResourceKind kind);
+} // namespace
+
 fs::path Resources::Find(std::string_view path, ResourceKind kind) {
-    const fs::path base = Folders::SafeJoin(Folders::Resources(), fs::path(std::string(path)));
+    for (const fs::path& root : SearchRoots()) {
+        if (fs::path found = FindIn(root, path, kind); !found.empty()) return found;
+    }
+    return {};
+}
+
+namespace {
+fs::path FindIn(const fs::path& root, std::string_view path, ResourceKind kind) {
+    const fs::path base = Folders::SafeJoin(root, fs::path(std::string(path)));
     if (base.empty()) return {};
     // A name that already has an extension the kind accepts ("config.json").
     if (base.has_extension() && HasExtensionOf(base, kAny) && IsRegularFile(base)) return base;
-    for (std::string_view ext : Extensions(kind)) {
+    for (std::string_view ext : Resources::Extensions(kind)) {
         fs::path candidate = base;
         candidate += std::string(ext);
         if (IsRegularFile(candidate)) return candidate;
@@ -56,6 +89,7 @@ fs::path Resources::Find(std::string_view path, ResourceKind kind) {
     if (IsRegularFile(base)) return base;
     return {};
 }
+} // namespace
 
 bool Resources::Exists(std::string_view path, ResourceKind kind) { return !Find(path, kind).empty(); }
 
@@ -99,16 +133,17 @@ std::optional<nlohmann::ordered_json> Resources::LoadJson(std::string_view path)
 
 std::vector<std::string> Resources::List(std::string_view folder, ResourceKind kind) {
     std::vector<std::string> names;
-    const fs::path dir = folder.empty() ? Folders::Resources()
-                                        : Folders::SafeJoin(Folders::Resources(), fs::path(std::string(folder)));
-    std::error_code ec;
-    if (dir.empty() || !fs::is_directory(dir, ec)) return names;
     const auto extensions = Extensions(kind);
-    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        if (!it->is_regular_file(ec)) continue;
-        const fs::path& p = it->path();
-        if (!HasExtensionOf(p, extensions)) continue;
-        names.push_back(p.stem().string());
+    for (const fs::path& root : SearchRoots()) {
+        const fs::path dir = folder.empty() ? root : Folders::SafeJoin(root, fs::path(std::string(folder)));
+        std::error_code ec;
+        if (dir.empty() || !fs::is_directory(dir, ec)) continue;
+        for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+            if (!it->is_regular_file(ec)) continue;
+            const fs::path& p = it->path();
+            if (!HasExtensionOf(p, extensions)) continue;
+            names.push_back(p.stem().string());
+        }
     }
     std::sort(names.begin(), names.end());
     names.erase(std::unique(names.begin(), names.end()), names.end());

@@ -3,6 +3,8 @@
 // without its extension ("DeskData_DeskCode/1/0/x" finds x.json, x.txt, ...). A path that
 // already carries its extension is used as it is. Nothing is ever read outside the resources
 // folder (eng::Folders::SafeJoin); a missing resource gives an empty result and one log line.
+// Extra roots (the art generated at build time) are searched after the resources folder, with
+// the same rule.
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
@@ -31,6 +33,11 @@ public:
     // The resource names (without extension, sorted, de-duplicated) directly inside `folder`,
     // e.g. the deal files of one bucket. Empty when the folder does not exist.
     static std::vector<std::string> List(std::string_view folder, ResourceKind kind = ResourceKind::Any);
+
+    // More folders to look in, after Folders::Resources(), in the order added.
+    static void AddSearchRoot(std::filesystem::path root);
+    static void ClearSearchRoots();
+    static std::vector<std::filesystem::path> SearchRoots();
 
     // The extensions tried for a kind, in order of preference.
     static std::span<const std::string_view> Extensions(ResourceKind kind);

@@ -1,6 +1,7 @@
 #include "engine/tween/Tweens.h"
 
 #include "engine/core/Log.h"
+#include "engine/scene/GameObject.h"
 
 namespace eng {
 
@@ -221,6 +222,41 @@ ValueTweenPtr<float> Tweens::TurnY(RectTransform* transform, float degrees, floa
             t.SetLocalEulerAngles(e);
         },
         degrees, duration);
+}
+
+namespace {
+// The transform of a game object, which carries its transform tweens; nullptr otherwise.
+const Object* TransformOf(const Object* target) {
+    const auto* go = dynamic_cast<const GameObject*>(target);
+    return go ? static_cast<const Object*>(go->Transform()) : nullptr;
+}
+
+template <typename F>
+int ForObject(const Object* target, F&& f) {
+    if (!target) return 0;
+    int n = f(Tweens::TargetOf(target));
+    if (const Object* transform = TransformOf(target)) n += f(Tweens::TargetOf(transform));
+    return n;
+}
+} // namespace
+
+int Tweens::Kill(const Object* target, bool complete) {
+    return ForObject(target, [complete](Tween::Target t) { return TweenManager::Default().Kill(t, complete); });
+}
+int Tweens::Complete(const Object* target) {
+    return ForObject(target, [](Tween::Target t) { return TweenManager::Default().Complete(t); });
+}
+int Tweens::Rewind(const Object* target) {
+    return ForObject(target, [](Tween::Target t) { return TweenManager::Default().Rewind(t); });
+}
+int Tweens::Pause(const Object* target) {
+    return ForObject(target, [](Tween::Target t) { return TweenManager::Default().Pause(t); });
+}
+int Tweens::Play(const Object* target) {
+    return ForObject(target, [](Tween::Target t) { return TweenManager::Default().Play(t); });
+}
+bool Tweens::IsTweening(const Object* target) {
+    return ForObject(target, [](Tween::Target t) { return TweenManager::Default().IsTweening(t) ? 1 : 0; }) > 0;
 }
 
 SequencePtr Tweens::CreateSequence() {

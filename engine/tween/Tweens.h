@@ -91,15 +91,14 @@ public:
     // Runs `callback` once after `delay` seconds of game time (or real time when `unscaled`).
     static TweenPtr DelayedCall(float delay, std::function<void()> callback, bool unscaled = false);
 
-    // Control by target, or of everything. Each returns how many tweens it reached.
-    static int Kill(const Object* target, bool complete = false) {
-        return TweenManager::Default().Kill(TargetOf(target), complete);
-    }
-    static int Complete(const Object* target) { return TweenManager::Default().Complete(TargetOf(target)); }
-    static int Rewind(const Object* target) { return TweenManager::Default().Rewind(TargetOf(target)); }
-    static int Pause(const Object* target) { return TweenManager::Default().Pause(TargetOf(target)); }
-    static int Play(const Object* target) { return TweenManager::Default().Play(TargetOf(target)); }
-    static bool IsTweening(const Object* target) { return TweenManager::Default().IsTweening(TargetOf(target)); }
+    // Control by target, or of everything. Each returns how many tweens it reached. A game object
+    // stands for itself and its transform (where the move, scale and rotate shortcuts live).
+    static int Kill(const Object* target, bool complete = false);
+    static int Complete(const Object* target);
+    static int Rewind(const Object* target);
+    static int Pause(const Object* target);
+    static int Play(const Object* target);
+    static bool IsTweening(const Object* target);
     static int KillAll(bool complete = false) { return TweenManager::Default().KillAll(complete); }
     static int CompleteAll() { return TweenManager::Default().CompleteAll(); }
     static bool AnyRunning() { return TweenManager::Default().AnyRunning(); }

@@ -86,6 +86,20 @@ TEST_F(AssetsTest, ListGivesSortedNamesWithoutExtension) {
     EXPECT_TRUE(eng::Resources::List("DeskData_DeskCode/9").empty());
 }
 
+TEST_F(AssetsTest, ExtraRootsAreSearchedAfterTheResourcesFolder) {
+    const fs::path generated = m_dir / "generated";
+    fs::create_directories(generated / "sounds");
+    std::ofstream(generated / "sounds" / "Button.wav") << "RIFF";
+    std::ofstream(generated / "secret.txt") << "x";
+    Write("sounds/Undo.wav", "RIFF");
+    eng::Resources::AddSearchRoot(generated);
+    EXPECT_EQ(eng::Resources::Find("sounds/Button", eng::ResourceKind::Audio), generated / "sounds" / "Button.wav");
+    EXPECT_EQ(eng::Resources::List("sounds", eng::ResourceKind::Audio), (std::vector<std::string>{"Button", "Undo"}));
+    EXPECT_TRUE(eng::Resources::Find("sounds/../../secret").empty());
+    eng::Resources::ClearSearchRoots();
+    EXPECT_TRUE(eng::Resources::Find("sounds/Button").empty());
+}
+
 TEST_F(AssetsTest, ByteOrderMarkIsStripped) {
     Write("Localization/table.csv", "\xEF\xBB\xBFKey,English");
     EXPECT_EQ(eng::Resources::LoadText("Localization/table").value(), "Key,English");

@@ -86,6 +86,17 @@ TEST_F(TweenSceneTest, ShortcutsReachTheirProperties) {
     EXPECT_EQ(t->LocalPosition(), Vector3(5.0f, 6.0f, 0.0f));
 }
 
+TEST_F(TweenSceneTest, AGameObjectStandsForItsTransformInTheControls) {
+    GameObject* card = GameObject::Create("Card");
+    Tweens::MoveLocal(card->Transform(), {10.0f, 0.0f, 0.0f}, 1.0f);
+    EXPECT_TRUE(Tweens::IsTweening(card));
+    EXPECT_EQ(Tweens::Complete(card), 1);
+    EXPECT_EQ(card->Transform()->LocalPosition().x, 10.0f);
+    Tweens::Scale(card->Transform(), 2.0f, 1.0f);
+    EXPECT_EQ(Tweens::Kill(card), 1);
+    EXPECT_FALSE(Tweens::IsTweening(card));
+}
+
 TEST_F(TweenSceneTest, NullTransformGivesAHarmlessTween) {
     auto tween = Tweens::Scale(nullptr, 2.0f, 0.1f);
     int completions = 0;
