@@ -128,6 +128,8 @@ protected:
 TEST_F(ArtGenTest, OutputIsTheSameBytesAsTheBuildsAndComplete) {
     const fs::path built = SOLITAIRE_GENERATED_DIR;
     ASSERT_TRUE(fs::is_directory(built)) << built;
+    std::string fontError;
+    ASSERT_TRUE(artgen::EnsureDejaVuFonts(fontError)) << fontError;
     std::set<std::string> made;
     for (const auto& file : artgen::GenerateAll()) {
         made.insert(file.path);

@@ -3,6 +3,8 @@
 #include <fontconfig/fontconfig.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 
 namespace artgen {
 
@@ -131,6 +133,53 @@ double TextInkWidth(cairo_t* cr, const std::string& text) {
     cairo_text_extents_t ext;
     cairo_text_extents(cr, text.c_str(), &ext);
     return ext.width;
+}
+
+namespace {
+
+bool Resolves(const char* family, int weight) {
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+    FcPatternAddInteger(pattern, FC_WEIGHT, weight);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    bool ok = false;
+    if (match) {
+        FcChar8* found = nullptr;
+        // A family list such as "DejaVu Sans,DejaVu Sans Condensed": any entry will do.
+        for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &found) == FcResultMatch; ++i) {
+            if (std::string(reinterpret_cast<const char*>(found)).rfind("DejaVu Sans", 0) == 0) ok = true;
+        }
+        FcPatternDestroy(match);
+    }
+    FcPatternDestroy(pattern);
+    return ok;
+}
+
+bool AllFontsResolve() {
+    return Resolves("DejaVu Sans", FC_WEIGHT_BOLD) && Resolves("DejaVu Sans Condensed", FC_WEIGHT_BOLD) &&
+           Resolves("DejaVu Sans", FC_WEIGHT_REGULAR);
+}
+
+}  // namespace
+
+bool EnsureDejaVuFonts(std::string& error) {
+    if (!FcInit()) {
+        error = "fontconfig could not start";
+        return false;
+    }
+    if (AllFontsResolve()) return true;
+    const char* fromEnv = std::getenv("SOLITAIRE_FONT_DIR");
+    const std::string dir = fromEnv && *fromEnv ? fromEnv : "/usr/share/fonts/truetype/dejavu";
+    if (std::filesystem::is_directory(dir) &&
+        FcConfigAppFontAddDir(nullptr, reinterpret_cast<const FcChar8*>(dir.c_str())) && AllFontsResolve()) {
+        return true;
+    }
+    error = "the DejaVu Sans fonts were not found (install fonts-dejavu-core, or set SOLITAIRE_FONT_DIR to "
+            "the folder of DejaVuSans.ttf); tried fontconfig and " + dir;
+    return false;
 }
 
 void ReleaseFontCaches() {

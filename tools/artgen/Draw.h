@@ -34,6 +34,11 @@ void TextTopLeft(cairo_t* cr, const std::string& text, double x, double y);
 void TextCentred(cairo_t* cr, const std::string& text, double cx, double cy);
 double TextInkWidth(cairo_t* cr, const std::string& text);
 
+// Makes sure Cairo's font lookups land on DejaVu: fontconfig first, then Debian's font folder
+// (or the folder in SOLITAIRE_FONT_DIR) added as an application font folder. False with a message
+// when the fonts cannot be found; drawing with a stand-in font would silently change the art.
+bool EnsureDejaVuFonts(std::string& error);
+
 // Frees Cairo's and fontconfig's font caches; call once at the very end (keeps leak checkers quiet).
 void ReleaseFontCaches();
 

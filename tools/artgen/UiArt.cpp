@@ -211,6 +211,76 @@ void IconTrophy(cairo_t* cr) {
     cairo_fill(cr);
 }
 
+void Speaker(cairo_t* cr) {
+    cairo_set_source_rgba(cr, 1, 1, 1, 1);
+    cairo_move_to(cr, 14, 38);
+    cairo_line_to(cr, 28, 38);
+    cairo_line_to(cr, 48, 20);
+    cairo_line_to(cr, 48, 76);
+    cairo_line_to(cr, 28, 58);
+    cairo_line_to(cr, 14, 58);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+}
+
+void IconSound(cairo_t* cr) {
+    Speaker(cr);
+    Pen(cr, 6);
+    cairo_arc(cr, 50, 48, 14, -0.3 * M_PI, 0.3 * M_PI);
+    cairo_stroke(cr);
+    cairo_arc(cr, 50, 48, 28, -0.3 * M_PI, 0.3 * M_PI);
+    cairo_stroke(cr);
+}
+
+void IconSoundOff(cairo_t* cr) {
+    Speaker(cr);
+    Pen(cr, 7);
+    cairo_move_to(cr, 58, 36);
+    cairo_line_to(cr, 80, 60);
+    cairo_move_to(cr, 80, 36);
+    cairo_line_to(cr, 58, 60);
+    cairo_stroke(cr);
+}
+
+void IconBack(cairo_t* cr) {
+    Pen(cr, 10);
+    cairo_move_to(cr, 58, 20);
+    cairo_line_to(cr, 32, 48);
+    cairo_line_to(cr, 58, 76);
+    cairo_stroke(cr);
+}
+
+void IconPlay(cairo_t* cr) {
+    cairo_set_source_rgba(cr, 1, 1, 1, 1);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_line_width(cr, 8);
+    cairo_move_to(cr, 32, 20);
+    cairo_line_to(cr, 76, 48);
+    cairo_line_to(cr, 32, 76);
+    cairo_close_path(cr);
+    cairo_fill_preserve(cr);
+    cairo_stroke(cr);
+}
+
+void IconStar(cairo_t* cr) {
+    cairo_set_source_rgba(cr, 1, 1, 1, 1);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_line_width(cr, 6);
+    for (int i = 0; i < 10; ++i) {
+        const double a = -M_PI / 2 + i * M_PI / 5;
+        const double r = (i % 2) ? 16 : 36;
+        const double x = 48 + r * std::cos(a), y = 52 + r * std::sin(a);
+        if (i == 0) {
+            cairo_move_to(cr, x, y);
+        } else {
+            cairo_line_to(cr, x, y);
+        }
+    }
+    cairo_close_path(cr);
+    cairo_fill_preserve(cr);
+    cairo_stroke(cr);
+}
+
 Canvas Icon(const std::function<void(cairo_t*)>& draw) {
     Canvas c(kIconSize, kIconSize);
     draw(c.Cr());
@@ -257,7 +327,8 @@ const std::vector<std::string>& UiSpriteNames() {
     static const std::vector<std::string> names = {
         "icon_newgame", "icon_undo", "icon_hint", "icon_autocomplete", "icon_menu", "icon_daily",
         "icon_themes", "icon_mode", "icon_close", "icon_check", "icon_settings", "icon_stats",
-        "icon_trophy", "badge", "button_round", "bar", "panel", "button", "button_light",
+        "icon_trophy", "icon_sound", "icon_sound_off", "icon_back", "icon_play", "icon_star",
+        "badge", "toggle_on", "toggle_off", "button_round", "bar", "panel", "button", "button_light",
         "hint_frame", "card_shadow", "stock_1", "stock_2"};
     return names;
 }
@@ -277,6 +348,11 @@ std::vector<SpriteImage> PaintUiSet(const Theme& t) {
     s.push_back({"icon_settings", Icon(IconSettings), std::nullopt});
     s.push_back({"icon_stats", Icon(IconStats), std::nullopt});
     s.push_back({"icon_trophy", Icon(IconTrophy), std::nullopt});
+    s.push_back({"icon_sound", Icon(IconSound), std::nullopt});
+    s.push_back({"icon_sound_off", Icon(IconSoundOff), std::nullopt});
+    s.push_back({"icon_back", Icon(IconBack), std::nullopt});
+    s.push_back({"icon_play", Icon(IconPlay), std::nullopt});
+    s.push_back({"icon_star", Icon(IconStar), std::nullopt});
 
     // New-themes marker.
     s.push_back({"badge", NinePatch(36, 36, 0, [&](cairo_t* cr, int, int, double) {
@@ -288,6 +364,23 @@ std::vector<SpriteImage> PaintUiSet(const Theme& t) {
                      cairo_fill(cr);
                  }),
                  std::nullopt});
+    // Settings switches: accent track with the knob right, grey track with the knob left.
+    for (bool on : {true, false}) {
+        s.push_back({on ? "toggle_on" : "toggle_off", NinePatch(128, 72, 36, [&, on](cairo_t* cr, int w, int h, double r) {
+                         RoundedRect(cr, 0, 0, w, h, r);
+                         if (on) {
+                             SetColor(cr, t.accent);
+                         } else {
+                             cairo_set_source_rgba(cr, 0.62, 0.65, 0.70, 1);
+                         }
+                         cairo_fill(cr);
+                         cairo_new_path(cr);
+                         cairo_arc(cr, on ? w - h / 2.0 : h / 2.0, h / 2.0, h / 2.0 - 6, 0, 2 * M_PI);
+                         cairo_set_source_rgba(cr, 1, 1, 1, 1);
+                         cairo_fill(cr);
+                     }),
+                     std::nullopt});
+    }
     // Round backdrop behind a HUD icon (white: tint it).
     s.push_back({"button_round", NinePatch(120, 120, 0, [](cairo_t* cr, int, int, double) {
                      cairo_arc(cr, 60, 60, 58, 0, 2 * M_PI);

@@ -25,6 +25,11 @@ int main(int argc, char** argv) {
     struct FontCaches {
         ~FontCaches() { artgen::ReleaseFontCaches(); }
     } releaseAtExit;
+    std::string fontError;
+    if (!artgen::EnsureDejaVuFonts(fontError)) {
+        fmt::print(stderr, "artgen: {}\n", fontError);
+        return 1;
+    }
     if (outDir.empty() && mockDir.empty()) {
         fmt::print(stderr, "artgen: nothing to do: give --out and/or --mock\n");
         return 2;
