@@ -2,6 +2,7 @@
 
 #include "rules/GameRules.h"
 #include "rules/LocationCodes.h"
+#include "rules/RulesJson.h"
 #include "rules/RulesLog.h"
 
 #include <algorithm>
@@ -23,6 +24,25 @@ std::string GamePlayTool::CheckDeckCode(const std::vector<std::int32_t>& deckCod
         seen[static_cast<std::size_t>(id)] = true;
     }
     return {};
+}
+
+bool GamePlayTool::ReadDeckCode(std::string_view text, std::vector<std::int32_t>& deckCode, std::string* error) {
+    intList code;
+    std::string why;
+    if (!RulesJson::FromText(text, code, &why)) {
+        if (error) *error = "deck code file: " + why;
+        return false;
+    }
+    if (why = CheckDeckCode(code.list); !why.empty()) {
+        if (error) *error = "deck code file: " + why;
+        return false;
+    }
+    deckCode = std::move(code.list);
+    return true;
+}
+
+std::string GamePlayTool::DeckCodeText(const std::vector<std::int32_t>& deckCode) {
+    return RulesJson::ToText(intList(deckCode));
 }
 
 DeskData GamePlayTool::MakeDeskData(const std::vector<std::int32_t>& deckCode) {

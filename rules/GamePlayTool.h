@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class GamePlayTool {
@@ -19,6 +20,12 @@ public:
 
     // Empty when `deckCode` is a permutation of 0-51, else the reason.
     static std::string CheckDeckCode(const std::vector<std::int32_t>& deckCode);
+
+    // Reads the file form of a deck code, {"list":[52 IDs]}, and checks it. On failure `deckCode`
+    // is left unchanged and `error` (when given) says why.
+    static bool ReadDeckCode(std::string_view text, std::vector<std::int32_t>& deckCode, std::string* error = nullptr);
+    // The file form of a deck code, on one line.
+    static std::string DeckCodeText(const std::vector<std::int32_t>& deckCode);
 
     // --- Move finder. None of these changes the desk. ---
     // The order in which places are tried decides which move a hint shows, a tap makes and the

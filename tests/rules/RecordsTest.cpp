@@ -68,6 +68,25 @@ TEST(MakeDeskData, BadCodesGiveAnEmptyDeskInsteadOfCrashing) {
     RulesLog::SetSink(previous);
 }
 
+TEST(DeckCode, FileFormRoundTripsAndBadFilesAreRefused) {
+    const auto code = IdentityCode();
+    const std::string text = GamePlayTool::DeckCodeText(code);
+    EXPECT_EQ(text.substr(0, 14), R"({"list":[0,1,2)");
+    std::vector<std::int32_t> back;
+    ASSERT_TRUE(GamePlayTool::ReadDeckCode(text, back));
+    EXPECT_EQ(back, code);
+    auto dup = code;
+    dup[51] = 0;
+    for (const std::string& bad : {std::string("{\"list\":[1,2,3]}"), std::string("{\"list\":"), std::string("[0,1]"),
+                                  std::string("{\"lst\":[]}"), GamePlayTool::DeckCodeText(dup)}) {
+        std::vector<std::int32_t> kept = {7};
+        std::string error;
+        EXPECT_FALSE(GamePlayTool::ReadDeckCode(bad, kept, &error)) << bad;
+        EXPECT_FALSE(error.empty());
+        EXPECT_EQ(kept, std::vector<std::int32_t>{7});
+    }
+}
+
 TEST(RulesJson, CompactFormsWithKeysInDeclaredOrder) {
     EXPECT_EQ(RulesJson::ToText(CardData(13, cardStatus::inWaste, 11, 2)),
               R"({"ID":13,"status":4,"LocationCode":11,"index":2})");
@@ -77,6 +96,10 @@ TEST(RulesJson, CompactFormsWithKeysInDeclaredOrder) {
     EXPECT_EQ(RulesJson::ToText(MoveDataList({m}, 3)).substr(0, 9), R"({"_list":)");
     EXPECT_NE(RulesJson::ToText(MoveDataList({m}, 3)).find(R"(,"SplitChoice":3})"), std::string::npos);
     EXPECT_EQ(RulesJson::ToText(intList({3, 1, 2})), R"({"list":[3,1,2]})");
+    EXPECT_EQ(RulesJson::ToText(stringList({"desk1_0000001_57"})), R"({"list":["desk1_0000001_57"]})");
+    ChallengeCardInfo challenge;
+    challenge.onlyTopId = {5};
+    EXPECT_EQ(RulesJson::ToText(challenge), R"({"onlyShowId":[],"onlyTopId":[5]})");
     DeskData desk;
     desk.Makenew();
     EXPECT_EQ(RulesJson::ToText(desk), R"({"Piles":[{"_list":[]},{"_list":[]},{"_list":[]},{"_list":[]},)"
