@@ -1,0 +1,19 @@
+#include "ui/HEventSystem.h"
+
+void HEventSystem::UnsubscribeAll(const void* owner) {
+    InitDaily.UnsubscribeOwner(owner);
+    BannerAdsButtonUp.UnsubscribeOwner(owner);
+    BannerAdsButtonDown.UnsubscribeOwner(owner);
+    LoadUserProfileSuccess.UnsubscribeOwner(owner);
+    LoginSuccess.UnsubscribeOwner(owner);
+    OnThemesSeenChanges.UnsubscribeOwner(owner);
+    OnOrientationChanges.UnsubscribeOwner(owner);
+    OnOrientationHaveChanged.UnsubscribeOwner(owner);
+    DoneLoading.UnsubscribeOwner(owner);
+    GamePlayed.UnsubscribeOwner(owner);
+    OnResolutionChange.UnsubscribeOwner(owner);
+    OnCheatExp.UnsubscribeOwner(owner);
+    OnTitlePick.UnsubscribeOwner(owner);
+    OnAvatarPick.UnsubscribeOwner(owner);
+    OnUpdateCardLayout.UnsubscribeOwner(owner);
+}
