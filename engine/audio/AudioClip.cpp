@@ -33,9 +33,20 @@ std::shared_ptr<AudioClip> AudioClip::Load(std::string_view resourcePath) {
     }
     Mix_Chunk* chunk = nullptr;
     if (AudioDevice::Open()) {
-        chunk = Mix_LoadWAV(file.string().c_str());
+        const auto bytes = Resources::LoadBytes(resourcePath, ResourceKind::Audio);
+        // Only hand the decoder something that looks like a WAV or an Ogg stream.
+        const bool known = bytes && bytes->size() > 12 &&
+                           (bytes->compare(0, 4, "RIFF") == 0 || bytes->compare(0, 4, "OggS") == 0);
+        if (known) {
+            SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
+            if (rw) {
+                chunk = Mix_LoadWAV_RW(rw, 0);
+                SDL_RWclose(rw);
+            }
+        }
         if (!chunk) {
-            Log::Warning("Audio: clip \"{}\" could not be decoded: {}", resourcePath, Mix_GetError());
+            Log::Warning("Audio: clip \"{}\" could not be decoded: {}", resourcePath,
+                         known ? Mix_GetError() : "not a WAV or Ogg file");
             return nullptr;
         }
     }
