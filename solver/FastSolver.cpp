@@ -292,7 +292,7 @@ bool FastSolver::IsSeen(int k) const {
 
 bool FastSolver::RunPlayout(const MeasureSettings& settings, SolverRng& rng, bool keep) {
     m_desk = m_start;
-    m_moveTaken.clear();
+    m_taken.clear();
     m_foundationOrder.clear();
     m_foundationOrderMove.clear();
     const int challengeCount = static_cast<int>(m_challengeNeed.size());
@@ -303,11 +303,14 @@ bool FastSolver::RunPlayout(const MeasureSettings& settings, SolverRng& rng, boo
         m_stamp = 1;
     }
     int firstFromFoundation = -1;
+    std::uint64_t movedCards = 0;  // cards with a move in the taken set: only they can repeat one
+    const Cand marker{0, kInFoundation, kWasteCode, 0, kWasteCode, 0};
 
     // Incremental move list: a stock draw changes only the waste, so the pile and foundation
     // parts of the list (and the lookups) stay valid until a card moves.
     Cand cands[kMaxCands];
     Cand pileCache[kMaxCands];
+    Cand wasteMoves[8];
     Cand foundationCache[32];
     int pileCount = 0;
     int foundationCount = 0;
@@ -325,33 +328,37 @@ bool FastSolver::RunPlayout(const MeasureSettings& settings, SolverRng& rng, boo
             cachedDown = !sure;
             dirty = false;
         }
-        std::memcpy(cands, pileCache, sizeof(Cand) * static_cast<std::size_t>(pileCount));
-        Cand* end = WasteMoves(m_desk, lookup, cands + pileCount);
-        std::memcpy(end, foundationCache, sizeof(Cand) * static_cast<std::size_t>(foundationCount));
-        int n = static_cast<int>(end - cands) + foundationCount;
+        const int wasteCount = static_cast<int>(WasteMoves(m_desk, lookup, wasteMoves) - wasteMoves);
 
-        // Loop filter: never undo the last move, and never repeat a move of this playout.
-        if (!m_moveTaken.empty() && n > 0) {
-            const SolverMove& last = m_moveTaken.back();
-            const bool checkTaken = m_moveTaken.size() > 1;
-            int kept = 0;
-            for (int j = 0; j < n; ++j) {
-                const Cand& c = cands[j];
-                if (c.id == last.from.ID && c.toLoc == last.from.LocationCode && c.id == last.to.ID && c.fromLoc == last.to.LocationCode) continue;
-                if (checkTaken && Taken(KeyOf(c))) continue;
-                cands[kept++] = c;
-            }
-            n = kept;
+        // The move finder's list (piles, waste, foundations) through the loop filter: never undo
+        // the last move, and never repeat a move of this playout.
+        int n = 0;
+        {
+            const bool any = !m_taken.empty();
+            const Cand last = any ? m_taken.back() : marker;
+            const bool checkReverse = any && last.toLoc != kWasteCode;
+            const bool checkTaken = m_taken.size() > 1;
+            auto pass = [&](const Cand* from, int count) {
+                for (int j = 0; j < count; ++j) {
+                    const Cand& c = from[j];
+                    if (checkReverse && c.id == last.id && c.toLoc == last.fromLoc && c.fromLoc == last.toLoc) continue;
+                    if (checkTaken && (movedCards >> c.id & 1) && Taken(KeyOf(c))) continue;
+                    cands[n++] = c;
+                }
+            };
+            pass(pileCache, pileCount);
+            pass(wasteMoves, wasteCount);
+            pass(foundationCache, foundationCount);
         }
 
         for (int k = 0; k < challengeCount; ++k) {
-            if (m_challengeStep[k] == -1 && IsSeen(k)) m_challengeStep[k] = static_cast<int>(m_moveTaken.size());
+            if (m_challengeStep[k] == -1 && IsSeen(k)) m_challengeStep[k] = static_cast<int>(m_taken.size());
         }
 
         if (n == 0) {
             if (idle > 26) break;
             Roll(m_desk, settings.draw1);
-            m_moveTaken.push_back(SolverMove::StockDraw());
+            m_taken.push_back(marker);
             ++idle;
         } else {
             int perTarget[11] = {0};
@@ -360,15 +367,16 @@ bool FastSolver::RunPlayout(const MeasureSettings& settings, SolverRng& rng, boo
             ++moves;
             if (c.fromLoc == kWasteCode && c.id >= 48 && rng.Range(2) == 1) {
                 Roll(m_desk, settings.draw1);
-                m_moveTaken.push_back(SolverMove::StockDraw());
+                m_taken.push_back(marker);
                 idle = 0;
             } else {
-                if (firstFromFoundation < 0 && c.fromLoc >= 7 && c.fromLoc <= 10) firstFromFoundation = static_cast<int>(m_moveTaken.size());
-                m_moveTaken.push_back(SolverMove{{c.id, c.fromStatus, c.fromLoc, c.fromIndex}, {c.id, c.fromStatus, c.toLoc, c.toIndex}});
+                if (firstFromFoundation < 0 && c.fromLoc >= 7 && c.fromLoc <= 10) firstFromFoundation = static_cast<int>(m_taken.size());
+                m_taken.push_back(c);
                 MarkTaken(KeyOf(c));
+                movedCards |= std::uint64_t{1} << c.id;
                 if (c.toLoc >= 7 && c.toLoc <= 10) {
                     m_foundationOrder.push_back(c.id);
-                    m_foundationOrderMove.push_back(static_cast<int>(m_moveTaken.size()));
+                    m_foundationOrderMove.push_back(static_cast<int>(m_taken.size()));
                 }
                 ApplyMove(m_desk, c);
                 dirty = true;
@@ -379,7 +387,15 @@ bool FastSolver::RunPlayout(const MeasureSettings& settings, SolverRng& rng, boo
         if (!sure) sure = m_desk.faceDown == 0 && (settings.draw1 || m_desk.wasteCount + (m_desk.stockEnd - m_desk.stockBegin) < 2);
         if (m_desk.fcount[0] == 13 && m_desk.fcount[1] == 13 && m_desk.fcount[2] == 13 && m_desk.fcount[3] == 13) {
             if (keep) {
-                m_result->AllWinMove.push_back(SolverMoveList{m_moveTaken, m_splitChoice});
+                SolverMoveList line;
+                line.SplitChoice = m_splitChoice;
+                line._list.reserve(m_taken.size());
+                for (const Cand& t : m_taken) {
+                    line._list.push_back(t.toLoc == kWasteCode ? SolverMove::StockDraw()
+                                                               : SolverMove{{t.id, t.fromStatus, t.fromLoc, t.fromIndex},
+                                                                            {t.id, t.fromStatus, t.toLoc, t.toIndex}});
+                }
+                m_result->AllWinMove.push_back(std::move(line));
                 m_result->AllFoundationOrder.push_back(m_foundationOrder);
                 m_result->AllFoundationOrderMove.push_back(m_foundationOrderMove);
                 m_result->AllSeeChallengeStep.push_back(m_challengeStep);
@@ -424,7 +440,7 @@ MeasureResult FastSolver::Measure(const std::vector<int>& deskCode, const std::v
         m_stamp = 0;
     }
     m_slotMask = static_cast<std::uint32_t>(m_slotKey.size()) - 1;
-    m_moveTaken.reserve(static_cast<std::size_t>(std::min(settings.maxStep, 100000)) * 2 + 64);
+    m_taken.reserve(static_cast<std::size_t>(std::min(settings.maxStep, 100000)) * 2 + 64);
     for (int run = 0; run < settings.maxTestRun; ++run) RunPlayout(settings, rng, true);
     m_result = nullptr;
     return result;

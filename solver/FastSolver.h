@@ -71,7 +71,7 @@ private:
     std::vector<int> m_challengeNeed;
 
     // Moves taken in this playout: the record, and a hash set of the card moves for the loop filter.
-    std::vector<SolverMove> m_moveTaken;
+    std::vector<Cand> m_taken;
     std::vector<int> m_foundationOrder;
     std::vector<int> m_foundationOrderMove;
     std::vector<int> m_challengeStep;
