@@ -81,6 +81,7 @@ void AudioDevice::Close() {
     s.clips.clear();
     s.open = false;
     s.tried = false;
+    s.loggedSilent = false; // a later attempt reports its own outcome
 }
 
 void AudioDevice::SetMasterVolume(float volume) {

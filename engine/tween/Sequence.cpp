@@ -70,6 +70,7 @@ SequencePtr Sequence::Insert(float atPosition, TweenPtr tween) {
 }
 
 SequencePtr Sequence::AppendInterval(float seconds) {
+    m_lastStart = Duration(); // a Join after an interval starts with the interval
     SetDuration(Duration() + std::max(0.0f, seconds));
     return std::static_pointer_cast<Sequence>(shared_from_this());
 }
@@ -111,8 +112,11 @@ void Sequence::MarkKilled() {
 }
 
 void Sequence::ApplyPosition(float from, float to, bool fire) {
-    // Children are driven by index: a callback cannot add children to a running sequence.
+    // Children are driven by index: a callback cannot add children to a running sequence. A
+    // callback that kills or moves this sequence ends the pass.
     Tween* root = Root();
+    const std::uint64_t gen = Generation();
+    auto interrupted = [&] { return root->Killed() || Generation() != gen; };
     if (to >= from) {
         for (std::size_t i = 0; i < m_items.size(); ++i) {
             Item& item = m_items[i];
@@ -123,7 +127,7 @@ void Sequence::ApplyPosition(float from, float to, bool fire) {
                 if (fire && item.callback) {
                     Callback copy = item.callback;
                     copy();
-                    if (root->m_killed) return;
+                    if (interrupted()) return;
                 }
                 continue;
             }
@@ -139,7 +143,7 @@ void Sequence::ApplyPosition(float from, float to, bool fire) {
                 // Inside a timeline an endless child behaves as a single loop.
                 if (child.m_loops < 0 && local >= span && !child.m_complete) child.m_complete = true;
             }
-            if (root->m_killed) return;
+            if (interrupted()) return;
         }
     } else {
         for (std::size_t i = m_items.size(); i-- > 0;) {
@@ -151,7 +155,7 @@ void Sequence::ApplyPosition(float from, float to, bool fire) {
             Tween& child = *item.tween;
             if (child.m_killed || !child.m_started) continue;
             child.GotoBackward(std::max(0.0f, to - item.start));
-            if (root->m_killed) return;
+            if (interrupted()) return;
         }
     }
 }

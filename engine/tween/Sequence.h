@@ -3,6 +3,8 @@
 // everything so far, joined to the start of the last placed tween, or inserted anywhere.
 // Whatever happens within one frame is played in timeline order, so a tween that ends inside a
 // frame has its end value applied (and its callbacks run) before the next one starts.
+// Build a sequence completely (nested sequences included) before its first frame; its length is
+// fixed by what it holds when a parent takes it.
 #include "engine/tween/Tween.h"
 
 #include <memory>

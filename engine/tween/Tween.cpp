@@ -164,12 +164,12 @@ bool Tween::TargetAlive() {
     return false;
 }
 
-bool Tween::Fire(const Callback& callback) {
+bool Tween::Fire(const Callback& callback, std::uint64_t generation) {
     if (callback) {
         Callback copy = callback; // the callback may replace itself or kill this tween
         copy();
     }
-    return !Root()->m_killed;
+    return !Root()->m_killed && m_generation == generation;
 }
 
 bool Tween::ForwardLoop(int loopIndex) const {
@@ -177,6 +177,7 @@ bool Tween::ForwardLoop(int loopIndex) const {
 }
 
 void Tween::GotoBackward(float time) {
+    ++m_generation;
     time = std::max(0.0f, time);
     m_elapsed = time;
     if (m_complete && time < FullDuration()) m_complete = false;
@@ -207,12 +208,13 @@ void Tween::GotoTime(float time, bool fire) {
         m_elapsed = time;
         return;
     }
+    const std::uint64_t gen = ++m_generation;
     m_elapsed = time;
     if (time < m_delay) return;
     if (!m_started) {
         m_started = true;
         OnStartup();
-        if (fire && !Fire(m_onStart)) return;
+        if (fire && !Fire(m_onStart, gen)) return;
         if (m_killed) return;
     }
     const bool finite = m_loops >= 0;
@@ -221,12 +223,12 @@ void Tween::GotoTime(float time, bool fire) {
     if (m_duration <= 0.0f) {
         // An instant tween lands on its end at once; an endless one simply stays there.
         ApplyPosition(0.0f, 0.0f, fire);
-        if (Root()->m_killed) return;
-        if (fire && !Fire(m_onUpdate)) return;
+        if (Root()->m_killed || m_generation != gen) return;
+        if (finite) m_complete = true;
+        if (fire && !Fire(m_onUpdate, gen)) return;
         if (!finite) return;
-        m_complete = true;
-        if (fire && !Fire(m_onStepComplete)) return;
-        if (fire) Fire(m_onComplete);
+        if (fire && !Fire(m_onStepComplete, gen)) return;
+        if (fire) Fire(m_onComplete, gen);
         return;
     }
 
@@ -240,28 +242,29 @@ void Tween::GotoTime(float time, bool fire) {
         // Finish the current loop: its end state is applied before anything that follows.
         const float endPos = ForwardLoop(m_loopIndex) ? m_duration : 0.0f;
         ApplyPosition(m_loopPos, endPos, fire);
-        if (Root()->m_killed) return;
+        if (Root()->m_killed || m_generation != gen) return;
         m_loopPos = endPos;
-        if (fire && !Fire(m_onUpdate)) return;
-        if (fire && !Fire(m_onStepComplete)) return;
-        if (finite && m_loopIndex + 1 >= m_loops) {
-            m_complete = true;
-            if (fire) Fire(m_onComplete);
+        const bool last = finite && m_loopIndex + 1 >= m_loops;
+        if (last) m_complete = true; // before the callbacks: they see (and cannot re-finish) a finished tween
+        if (fire && !Fire(m_onUpdate, gen)) return;
+        if (fire && !Fire(m_onStepComplete, gen)) return;
+        if (last) {
+            if (fire) Fire(m_onComplete, gen);
             return;
         }
         ++m_loopIndex;
         if (m_loopType == LoopType::Restart) {
             ApplyPosition(m_loopPos, 0.0f, false);
-            if (Root()->m_killed) return;
+            if (Root()->m_killed || m_generation != gen) return;
             m_loopPos = 0.0f;
         }
     }
     const float phase = local - static_cast<float>(targetLoop) * m_duration;
     const float position = ForwardLoop(targetLoop) ? phase : m_duration - phase;
     ApplyPosition(m_loopPos, position, fire);
-    if (Root()->m_killed) return;
+    if (Root()->m_killed || m_generation != gen) return;
     m_loopPos = position;
-    if (fire) Fire(m_onUpdate);
+    if (fire) Fire(m_onUpdate, gen);
 }
 
 } // namespace eng

@@ -7,6 +7,7 @@
 // its children, and a caller may keep a handle (`TweenPtr`) to pause, rewind or kill one later.
 #include "engine/tween/Ease.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -100,6 +101,8 @@ protected:
     // Checks the target guard; kills the outermost tween when the target is gone.
     bool TargetAlive();
     bool Killed() const { return m_killed; }
+    // Changes whenever the timeline is moved from outside (a goto, a rewind).
+    std::uint64_t Generation() const { return m_generation; }
     void SetDuration(float duration) { m_duration = duration; }
     Tween* Root();
 
@@ -110,7 +113,9 @@ private:
     // Moves the timeline to `time` (delay included). Forward moves run callbacks when `fire`.
     void GotoTime(float time, bool fire);
     void GotoBackward(float time);
-    bool Fire(const Callback& callback);
+    // Runs a callback; false when the callback killed this tween or moved it elsewhere (then the
+    // caller must stop: the state it was working on is gone).
+    bool Fire(const Callback& callback, std::uint64_t generation);
     void Advance(float dt) { GotoTime(m_elapsed + dt, true); }
     bool ForwardLoop(int loopIndex) const;
     void KillNow();
@@ -134,6 +139,7 @@ private:
     float m_elapsed = 0.0f;   // seconds of the full timeline, delay included
     int m_loopIndex = 0;      // the loop being played
     float m_loopPos = 0.0f;   // position inside that loop, forward coordinates
+    std::uint64_t m_generation = 0;
     bool m_started = false;
     bool m_playing = true;
     bool m_complete = false;

@@ -281,6 +281,36 @@ TEST_F(TweenTest, CallbackOrderAndCallbacksThatCreateOrKillTweens) {
     EXPECT_LT(other, 1.0f);
 }
 
+TEST_F(TweenTest, CallbacksThatMoveTheirOwnTweenDoNotRunTwice) {
+    int completions = 0;
+    eng::ValueTweenPtr<float> tween = TweenValue(10.0f, 1.0f);
+    tween->SetAutoKill(false)->OnUpdate([&] {
+        if (value > 2.0f) tween->Complete();
+    });
+    tween->OnComplete([&] { ++completions; });
+    Step(0.25f);
+    Step(0.25f);
+    EXPECT_FLOAT_EQ(value, 10.0f);
+    EXPECT_EQ(completions, 1);
+    Step(1.0f);
+    EXPECT_EQ(completions, 1);
+
+    // A sequence rewound by its own callback stops that pass at once.
+    value = 0.0f;
+    int after = 0;
+    auto seq = Tweens::CreateSequence();
+    seq->SetAutoKill(false);
+    seq->Append(TweenValue(1.0f, 0.1f));
+    seq->AppendCallback([&] { seq->Rewind(); });
+    seq->AppendCallback([&] { ++after; });
+    Step(0.5f);
+    EXPECT_EQ(after, 0);
+    EXPECT_FALSE(seq->IsPlaying());
+    EXPECT_FLOAT_EQ(value, 0.0f);
+    tween->Kill();
+    seq->Kill();
+}
+
 TEST_F(TweenTest, SequenceRestartLoopsReplayCallbacksAndYoyoRewinds) {
     int calls = 0;
     auto seq = Tweens::CreateSequence();
