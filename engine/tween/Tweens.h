@@ -58,6 +58,33 @@ public:
     static ValueTweenPtr<Color> ToColor(const Object* target, std::function<Color()> getter,
                                         std::function<void(Color)> setter, Color end, float duration);
 
+    // The same for any scene component with GetAlpha/SetAlpha (image, text, canvas group) or
+    // GetColor/SetColor, held by a safe reference.
+    template <typename T>
+    static ValueTweenPtr<float> FadeAlpha(T* object, float endAlpha, float duration) {
+        Ref<T> ref(object);
+        auto tween = Fade(
+            object, [ref] { return ref ? ref->GetAlpha() : 0.0f; },
+            [ref](float a) {
+                if (T* o = ref.Get()) o->SetAlpha(a);
+            },
+            endAlpha, duration);
+        tween->SetAliveCheck([ref] { return ref.Get() != nullptr; });
+        return tween;
+    }
+    template <typename T>
+    static ValueTweenPtr<Color> ColorTo(T* object, Color end, float duration) {
+        Ref<T> ref(object);
+        auto tween = ToColor(
+            object, [ref] { return ref ? ref->GetColor() : Color::White(); },
+            [ref](Color c) {
+                if (T* o = ref.Get()) o->SetColor(c);
+            },
+            end, duration);
+        tween->SetAliveCheck([ref] { return ref.Get() != nullptr; });
+        return tween;
+    }
+
     // Moves: world position, local position, anchored position, by an offset of the local position.
     static ValueTweenPtr<Vector3> Move(RectTransform* transform, Vector3 world, float duration);
     static ValueTweenPtr<Vector3> MoveLocal(RectTransform* transform, Vector3 local, float duration);

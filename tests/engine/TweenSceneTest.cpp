@@ -97,6 +97,38 @@ TEST_F(TweenSceneTest, AGameObjectStandsForItsTransformInTheControls) {
     EXPECT_FALSE(Tweens::IsTweening(card));
 }
 
+// Stands in for an image or a canvas group: a component with alpha and colour accessors.
+class Tinted : public eng::Component {
+public:
+    float GetAlpha() const { return m_color.a; }
+    void SetAlpha(float a) { m_color.a = a; }
+    eng::Color GetColor() const { return m_color; }
+    void SetColor(eng::Color c) { m_color = c; }
+
+private:
+    eng::Color m_color = eng::Color::White();
+};
+
+TEST_F(TweenSceneTest, FadeAndColourOfComponentsAndTheirDestruction) {
+    GameObject* go = GameObject::Create("Banner");
+    auto* tinted = go->AddComponent<Tinted>();
+    Tweens::FadeAlpha(tinted, 0.0f, 0.2f)->SetEase(Ease::Linear);
+    for (int i = 0; i < 6; ++i) m_app.Step();
+    EXPECT_NEAR(tinted->GetAlpha(), 0.5f, 1e-3f);
+    EXPECT_TRUE(Tweens::IsTweening(tinted));
+    for (int i = 0; i < 10; ++i) m_app.Step();
+    EXPECT_FLOAT_EQ(tinted->GetAlpha(), 0.0f);
+    auto colour = Tweens::ColorTo(tinted, eng::Color(0.7f, 0.7f, 0.7f, 1.0f), 0.1f);
+    for (int i = 0; i < 10; ++i) m_app.Step();
+    EXPECT_EQ(tinted->GetColor(), eng::Color(0.7f, 0.7f, 0.7f, 1.0f));
+    auto again = Tweens::FadeAlpha(tinted, 0.0f, 1.0f);
+    m_app.Step();
+    eng::Object::Destroy(go);
+    m_app.Step();
+    EXPECT_FALSE(again->IsActive());
+    for (int i = 0; i < 5; ++i) m_app.Step();
+}
+
 TEST_F(TweenSceneTest, NullTransformGivesAHarmlessTween) {
     auto tween = Tweens::Scale(nullptr, 2.0f, 0.1f);
     int completions = 0;
