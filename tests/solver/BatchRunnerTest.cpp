@@ -1,0 +1,174 @@
+// The batch driver: the same seed keeps the same deals whatever the thread count, a stopped
+// batch continues where it was, failures are errors, and only one batch runs at a time.
+#include "solver/SolveLogic.h"
+#include "solver/tool/BatchRunner.h"
+#include "solver/tool/ResultFiles.h"
+
+#include "engine/core/FileIO.h"
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace solver;
+
+class BatchRunnerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_dir = fs::temp_directory_path() /
+                ("solver_batch_" + std::to_string(::getpid()) + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir);
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+
+    BatchSettings Settings(const std::string& name, int threads) const {
+        BatchSettings s;
+        s.draw = 3;
+        s.maxTestRun = 12;
+        s.maxStep = 300;
+        s.filters.desiredPerBucket = 2;
+        s.seed = 77;
+        s.threads = threads;
+        s.root = m_dir / name;
+        s.scratchDir = m_dir / name / "scratch";
+        s.progress = false;
+        return s;
+    }
+
+    // Every file of a tree below `sub`, by relative name, with its contents.
+    static std::map<std::string, std::string> Files(const fs::path& root) {
+        std::map<std::string, std::string> files;
+        for (const char* sub : {"DeskData", "DeskData_DeskCode"}) {
+            if (!fs::exists(root / sub)) continue;
+            for (const auto& e : fs::recursive_directory_iterator(root / sub)) {
+                if (e.is_regular_file()) files[fs::relative(e.path(), root).string()] = *eng::FileIO::ReadText(e.path());
+            }
+        }
+        return files;
+    }
+
+    fs::path m_dir;
+};
+
+TEST_F(BatchRunnerTest, SameSeedKeepsSameDealsWhateverTheThreadCount) {
+    std::atomic<bool> stop{false};
+    const BatchOutcome one = RunBatch(Settings("one", 1), stop);
+    const BatchOutcome four = RunBatch(Settings("four", 4), stop);
+    ASSERT_EQ(one.status, BatchOutcome::Status::Done) << one.error;
+    ASSERT_EQ(four.status, BatchOutcome::Status::Done) << four.error;
+    EXPECT_EQ(one.tried, four.tried);
+    EXPECT_EQ(one.deskCount, 20);
+    for (int b = 0; b < 10; ++b) EXPECT_EQ(one.kept[b], 2);
+    const auto a = Files(m_dir / "one");
+    EXPECT_EQ(a.size(), 40u);
+    EXPECT_EQ(a, Files(m_dir / "four"));
+    // Every kept deal lies in the bucket of its win rate, and its two files agree.
+    for (const auto& [name, text] : a) {
+        if (name.rfind("DeskData_DeskCode", 0) == 0) continue;
+        std::string error;
+        auto record = SavedDeskDataFromText(text, &error);
+        ASSERT_TRUE(record) << name << ": " << error;
+        EXPECT_TRUE(IsPermutation52(record->DeskCode));
+        const std::string folder = fmt::format("/{}/desk3_", winrateSubPath(record->WinRate));
+        EXPECT_NE(name.find(folder), std::string::npos) << name;
+        EXPECT_EQ(a.at("DeskData_DeskCode" + name.substr(std::string("DeskData").size())), DeckCodeText(record->DeskCode));
+    }
+}
+
+TEST_F(BatchRunnerTest, StoppedBatchContinuesToTheSameLibrary) {
+    std::atomic<bool> stop{false};
+    const BatchOutcome whole = RunBatch(Settings("whole", 2), stop);
+    ASSERT_EQ(whole.status, BatchOutcome::Status::Done);
+
+    // Cut the batch off after a few deals (as a crash or Ctrl-C would), then start it again.
+    BatchSettings part = Settings("parts", 3);
+    part.maxDeals = 15;
+    const BatchOutcome first = RunBatch(part, stop);
+    ASSERT_NE(first.status, BatchOutcome::Status::Failed) << first.error;
+    bool done = true;
+    auto saved = ReadBatchState(part.root, 3, &done);
+    ASSERT_TRUE(saved);
+    EXPECT_FALSE(done);
+    EXPECT_EQ(saved->tried, 15);
+
+    part.maxDeals = -1;
+    part.seed.reset();  // a restart without a seed continues the saved one
+    const BatchOutcome rest = RunBatch(part, stop);
+    ASSERT_EQ(rest.status, BatchOutcome::Status::Done) << rest.error;
+    EXPECT_EQ(rest.tried, whole.tried);
+    EXPECT_EQ(rest.deskCount, whole.deskCount);
+    EXPECT_EQ(Files(m_dir / "whole"), Files(m_dir / "parts"));
+
+    // A finished batch started again does nothing more.
+    const BatchOutcome again = RunBatch(part, stop);
+    EXPECT_EQ(again.status, BatchOutcome::Status::Done);
+    EXPECT_EQ(again.tried, whole.tried);
+}
+
+TEST_F(BatchRunnerTest, StopFlagEndsTheBatchWithWholeFiles) {
+    std::atomic<bool> stop{false};
+    BatchSettings s = Settings("stopped", 3);
+    s.filters.desiredPerBucket = 1000;
+    std::thread stopper([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        stop = true;
+    });
+    const BatchOutcome outcome = RunBatch(s, stop);
+    stopper.join();
+    EXPECT_EQ(outcome.status, BatchOutcome::Status::Stopped);
+    auto saved = ReadBatchState(s.root, 3);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->tried, outcome.tried);
+    int kept = 0;
+    for (int b = 0; b < 10; ++b) kept += saved->kept[b];
+    EXPECT_EQ(static_cast<int>(Files(s.root).size()), 2 * kept);
+    for (const auto& [name, text] : Files(s.root)) EXPECT_FALSE(text.empty()) << name;
+}
+
+TEST_F(BatchRunnerTest, RefusesWhatWouldMixOrLoseDeals) {
+    std::atomic<bool> stop{false};
+    // A failed write is an error, not success: the output tree is a plain file here.
+    BatchSettings blocked = Settings("blocked", 2);
+    fs::create_directories(blocked.root);
+    ASSERT_TRUE(eng::FileIO::WriteAtomic(blocked.root / "DeskData", "not a folder"));
+    const BatchOutcome failed = RunBatch(blocked, stop);
+    EXPECT_EQ(failed.status, BatchOutcome::Status::Failed);
+    EXPECT_NE(failed.error.find("DeskData"), std::string::npos) << failed.error;
+
+    // A saved batch continues only with its own settings and seed.
+    BatchSettings s = Settings("saved", 2);
+    s.maxDeals = 5;
+    ASSERT_NE(RunBatch(s, stop).status, BatchOutcome::Status::Failed);
+    s.maxDeals = -1;
+    s.maxTestRun = 13;
+    EXPECT_EQ(RunBatch(s, stop).status, BatchOutcome::Status::Failed);
+    s.maxTestRun = 12;
+    s.seed = 78;
+    EXPECT_EQ(RunBatch(s, stop).status, BatchOutcome::Status::Failed);
+    s.fresh = true;
+    s.maxDeals = 3;
+    EXPECT_NE(RunBatch(s, stop).status, BatchOutcome::Status::Failed);
+
+    // One batch at a time: a second one while the first runs is refused.
+    std::atomic<bool> stopLong{false};
+    BatchSettings longRun = Settings("long", 2);
+    longRun.filters.desiredPerBucket = 1000;
+    BatchOutcome second;
+    std::thread first([&] { RunBatch(longRun, stopLong); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    second = RunBatch(Settings("other", 1), stop);
+    stopLong = true;
+    first.join();
+    EXPECT_EQ(second.status, BatchOutcome::Status::Failed);
+    EXPECT_NE(second.error.find("one batch at a time"), std::string::npos);
+}
+
+} // namespace
