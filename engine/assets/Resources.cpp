@@ -3,6 +3,8 @@
 #include "engine/core/FileIO.h"
 #include "engine/core/Folders.h"
 #include "engine/core/Log.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
 
 #include <algorithm>
 #include <array>
@@ -129,6 +131,20 @@ std::optional<nlohmann::ordered_json> Resources::LoadJson(std::string_view path)
         return std::nullopt;
     }
     return json;
+}
+
+std::shared_ptr<Texture> Resources::LoadTexture(std::string_view path) {
+    const auto bytes = LoadBytes(path, ResourceKind::Image);
+    if (!bytes) return nullptr;
+    auto texture = Texture::FromMemory(bytes->data(), bytes->size(), std::string(path));
+    if (!texture) Log::Warning("Resources: \"{}\" is not a readable image", path);
+    return texture;
+}
+
+std::shared_ptr<Sprite> Resources::LoadSprite(std::string_view path, float pixelsPerUnit) {
+    auto texture = LoadTexture(path);
+    if (!texture) return nullptr;
+    return Sprite::FromTexture(std::move(texture), std::string(path), pixelsPerUnit);
 }
 
 std::vector<std::string> Resources::List(std::string_view folder, ResourceKind kind) {

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -15,6 +16,9 @@
 #include <vector>
 
 namespace eng {
+
+class Texture;
+class Sprite;
 
 enum class ResourceKind { Any, Text, Json, Image, Audio };
 
@@ -29,6 +33,12 @@ public:
     static std::optional<nlohmann::ordered_json> LoadJson(std::string_view path);
     // Raw bytes of any kind of resource (images and sounds are decoded by render/ and audio/).
     static std::optional<std::string> LoadBytes(std::string_view path, ResourceKind kind = ResourceKind::Any);
+
+    // An image decoded into a texture; nullptr and a log line when missing or unreadable (the
+    // caller shows its fallback: Texture::Solid or a coloured box).
+    static std::shared_ptr<Texture> LoadTexture(std::string_view path);
+    // The whole image as a sprite named after the path, at `pixelsPerUnit` image pixels per unit.
+    static std::shared_ptr<Sprite> LoadSprite(std::string_view path, float pixelsPerUnit = 1.0f);
 
     // The resource names (without extension, sorted, de-duplicated) directly inside `folder`,
     // e.g. the deal files of one bucket. Empty when the folder does not exist.

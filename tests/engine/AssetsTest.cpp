@@ -1,6 +1,8 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/Folders.h"
 #include "engine/core/Log.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
 
 #include <gtest/gtest.h>
 
@@ -98,6 +100,24 @@ TEST_F(AssetsTest, ExtraRootsAreSearchedAfterTheResourcesFolder) {
     EXPECT_TRUE(eng::Resources::Find("sounds/../../secret").empty());
     eng::Resources::ClearSearchRoots();
     EXPECT_TRUE(eng::Resources::Find("sounds/Button").empty());
+}
+
+TEST_F(AssetsTest, ImagesLoadAsTexturesAndSprites) {
+    auto solid = eng::Texture::Solid(4, 2, eng::Color::Red(), "red");
+    fs::create_directories(m_dir / "res" / "Themes");
+    ASSERT_TRUE(solid->SavePng(m_dir / "res" / "Themes" / "bg0.png"));
+    Write("Themes/broken.png", "not a png");
+    auto texture = eng::Resources::LoadTexture("Themes/bg0");
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->Width(), 4);
+    EXPECT_EQ(texture->PixelAt(1, 1), eng::Color::Red());
+    auto sprite = eng::Resources::LoadSprite("Themes/bg0", 2.0f);
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->GetTexture()->Height(), 2);
+    m_log.clear();
+    EXPECT_EQ(eng::Resources::LoadTexture("Themes/broken"), nullptr);
+    EXPECT_EQ(eng::Resources::LoadSprite("Themes/none"), nullptr);
+    EXPECT_GE(m_log.size(), 2u);
 }
 
 TEST_F(AssetsTest, ByteOrderMarkIsStripped) {
