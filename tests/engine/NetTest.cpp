@@ -170,6 +170,22 @@ TEST_F(NetTest, TheApplicationPollsOncePerFrame) {
     EXPECT_GT(frameOfCompletion, 0u);
 }
 
+TEST_F(NetTest, ClosingTheApplicationWithATransferRunningEndsItWithoutCallbacks) {
+    int callbacks = 0;
+    auto request = eng::WebRequest::Get(Url("/slow"));
+    const auto started = std::chrono::steady_clock::now();
+    {
+        eng::Application app;
+        request->OnComplete([&](eng::WebRequest&) { ++callbacks; });
+        request->Send();
+        app.Step();
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 2s); // did not wait for the server
+    EXPECT_TRUE(request->IsDone());
+    EXPECT_EQ(request->Error(), "Aborted");
+    EXPECT_EQ(callbacks, 0);
+}
+
 TEST(NetworkTest, ReachabilityCanBeForced) {
     eng::Network::SetReachabilityOverride(eng::NetworkReachability::NotReachable);
     EXPECT_FALSE(eng::Network::IsReachable());
