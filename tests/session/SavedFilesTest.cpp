@@ -11,6 +11,10 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <chrono>
+#include <csignal>
+#include <random>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -176,6 +180,58 @@ TEST_F(SavedFilesTest, AnInterruptedSaveKeepsTheOldFileWhole) {
     ASSERT_TRUE(files.SaveCurrentGameState(newGame));
     EXPECT_EQ(Read(files.GamePath()), newText);
     EXPECT_FALSE(fs::exists(m_folder / "currentGameState.data.tmp"));
+}
+
+// The same with real kills: a child process saves two full games in turn and is killed at
+// moments spread over its saves; the file on disk is always one of the two games, whole.
+TEST_F(SavedFilesTest, KilledSavesNeverLeaveHalfAFile) {
+    SavedFiles files(m_folder);
+    const CurrentGameState gameA = SampleGames::Game(31, 300);
+    const CurrentGameState gameB = SampleGames::Game(32, 300);
+    const std::string textA = SavedFiles::CurrentGameStateText(gameA);
+    const std::string textB = SavedFiles::CurrentGameStateText(gameB);
+    ASSERT_TRUE(files.SaveCurrentGameState(gameA));
+
+    std::mt19937 rng(12);
+    int sawB = 0;
+    int midSave = 0;  // kills that left a temporary file behind
+    for (int round = 0; round < 12; ++round) {
+        int ticks[2];
+        ASSERT_EQ(::pipe(ticks), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(ticks[0]);
+            for (int i = 0;; ++i) {
+                const char tick = 't';
+                if (::write(ticks[1], &tick, 1) != 1) ::_exit(1);
+                files.SaveCurrentGameState(i % 2 == 0 ? gameB : gameA);
+            }
+        }
+        ::close(ticks[1]);
+        // Let the child start a random number of saves, then kill it wherever it is.
+        const int saves = 1 + static_cast<int>(rng() % 4);
+        char tick = 0;
+        for (int i = 0; i < saves; ++i) ASSERT_EQ(::read(ticks[0], &tick, 1), 1);
+        // Spread the kill over the save (text, write, flush, rename): a few milliseconds in all.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(rng() % 8000);
+        while (std::chrono::steady_clock::now() < until) {
+        }
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        ::close(ticks[0]);
+
+        const std::string onDisk = Read(files.GamePath());
+        ASSERT_TRUE(onDisk == textA || onDisk == textB) << "round " << round << ": " << onDisk.size() << " bytes";
+        sawB += onDisk == textB;
+        midSave += fs::exists(m_folder / "currentGameState.data.tmp");
+        CurrentGameState read;
+        ASSERT_EQ(files.LoadCurrentGameState(read), SavedFileLoad::Loaded);
+    }
+    ASSERT_TRUE(files.SaveCurrentGameState(gameA)) << "a leftover temporary file does not block the next save";
+    EXPECT_EQ(Read(files.GamePath()), textA);
+    RecordProperty("rounds_ending_on_B", sawB);
+    RecordProperty("rounds_killed_mid_save", midSave);
 }
 
 TEST_F(SavedFilesTest, AFailedWriteKeepsTheOldFilesAndSkipsTheGame) {

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <iterator>
 #include <random>
 #include <string>
@@ -139,33 +140,35 @@ TEST(SavedGameFuzz, RandomMutationsOfARealSavedGame) {
     Json tree = Json::parse(realText);
     const CurrentGameState untouched;  // what a refused text must leave
 
-    std::mt19937 rng(0x5a7e5);
     int accepted = 0;
-    for (int i = 0; i < kMutations; ++i) {
-        CurrentGameState game;
-        SavedFiles::ParseResult result;
-        std::string text;
-        if (i % 10 == 0) {
-            text = realText;
-            const int rounds = 1 + static_cast<int>(rng() % 3);
-            for (int r = 0; r < rounds && !text.empty(); ++r) MutateText(text, rng);
-            result = SavedFiles::ParseCurrentGameState(text, game);
-        } else {
-            TreeMutation mutation(tree, rng);
-            result = SavedFiles::ReadCurrentGameState(tree, game);
-            if (!result.ok || accepted % 64 == 0) text = tree.dump(-1, ' ', false, Json::error_handler_t::replace);
-        }
+    // `input` gives the mutated text, only when a check fails (dumping costs more than reading).
+    auto check = [&](int i, const SavedFiles::ParseResult& result, const CurrentGameState& game,
+                     const std::function<std::string()>& input) {
         if (!result.ok) {
-            ASSERT_EQ(game, untouched) << "iteration " << i << ": " << text;
-            continue;
+            ASSERT_EQ(game, untouched) << "iteration " << i << ": " << input();
+            return;
         }
-        ASSERT_NO_FATAL_FAILURE(ExpectPlayable(game)) << "iteration " << i << ": " << text;
+        ASSERT_NO_FATAL_FAILURE(ExpectPlayable(game)) << "iteration " << i << ": " << input();
         // Writing what was accepted and reading it again gives the same game (sampled: it costs
         // more than the reading itself).
         if (accepted++ % 64 == 0) {
             CurrentGameState again;
             ASSERT_TRUE(SavedFiles::ParseCurrentGameState(SavedFiles::CurrentGameStateText(game), again).ok);
-            ASSERT_EQ(again, game) << "iteration " << i << ": " << text;
+            ASSERT_EQ(again, game) << "iteration " << i << ": " << input();
+        }
+    };
+
+    std::mt19937 rng(0x5a7e5);
+    for (int i = 0; i < kMutations && !::testing::Test::HasFatalFailure(); ++i) {
+        CurrentGameState game;
+        if (i % 10 == 0) {
+            std::string text = realText;
+            const int rounds = 1 + static_cast<int>(rng() % 3);
+            for (int r = 0; r < rounds && !text.empty(); ++r) MutateText(text, rng);
+            check(i, SavedFiles::ParseCurrentGameState(text, game), game, [&] { return text; });
+        } else {
+            TreeMutation mutation(tree, rng);
+            check(i, SavedFiles::ReadCurrentGameState(tree, game), game, [&] { return tree.dump(); });
         }
     }
     EXPECT_EQ(tree, Json::parse(realText)) << "every tree mutation was undone";
