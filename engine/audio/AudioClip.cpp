@@ -24,6 +24,15 @@ float AudioClip::Length() const {
     return static_cast<float>(m_chunk->alen) / static_cast<float>(bytesPerSample * frequency);
 }
 
+std::vector<std::shared_ptr<AudioClip>> AudioClip::LoadFolder(std::string_view folder) {
+    std::vector<std::shared_ptr<AudioClip>> clips;
+    for (const std::string& name : Resources::List(folder, ResourceKind::Audio)) {
+        const std::string path = folder.empty() ? name : std::string(folder) + "/" + name;
+        if (auto clip = Load(path)) clips.push_back(std::move(clip));
+    }
+    return clips;
+}
+
 std::shared_ptr<AudioClip> AudioClip::Load(std::string_view resourcePath) {
     if (auto cached = AudioDevice::Cached(resourcePath)) return cached;
     const auto file = Resources::Find(resourcePath, ResourceKind::Audio);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct Mix_Chunk;
 
@@ -20,6 +21,9 @@ public:
     // The clip at a resource path, loaded once and shared; nullptr (and a log line) when the
     // resource does not exist or cannot be decoded.
     static std::shared_ptr<AudioClip> Load(std::string_view resourcePath);
+
+    // Every clip directly inside a resource folder, by name order ("Sounds" -> Button, Hint, ...).
+    static std::vector<std::shared_ptr<AudioClip>> LoadFolder(std::string_view folder);
 
     const std::string& Name() const { return m_name; }
     const std::string& Path() const { return m_path; }

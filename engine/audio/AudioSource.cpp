@@ -140,4 +140,15 @@ void AudioSource::StopAll() {
 void AudioSource::OnDisable() { StopAll(); }
 void AudioSource::OnDestroy() { StopAll(); }
 
+void AudioSource::OnApplicationPause(bool paused) {
+    // A paused mixer channel still counts as playing, so the same voices are found on return.
+    auto apply = [paused, this](const Voice& v) {
+        if (!VoiceAlive(v)) return;
+        if (paused) Mix_Pause(v.channel);
+        else Mix_Resume(v.channel);
+    };
+    apply(m_main);
+    for (const Voice& v : m_oneShots) apply(v);
+}
+
 } // namespace eng

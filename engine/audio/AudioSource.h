@@ -1,6 +1,7 @@
 #pragma once
 // A sound source on a scene object: one clip played (optionally looping) with a volume, plus any
-// number of overlapping one-shots. Disabling or destroying the source stops its sounds.
+// number of overlapping one-shots. Disabling or destroying the source stops its sounds; the
+// application going to the background pauses them until it returns.
 #include "engine/audio/AudioClip.h"
 #include "engine/scene/Component.h"
 #include "engine/tween/ValueTween.h"
@@ -40,6 +41,7 @@ public:
 protected:
     void OnDisable() override;
     void OnDestroy() override;
+    void OnApplicationPause(bool paused) override;
 
 private:
     struct Voice {

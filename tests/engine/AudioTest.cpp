@@ -144,6 +144,22 @@ TEST_F(AudioTest, FadeTweensTheVolumeAndDestroyStopsTheSource) {
     for (int i = 0; i < 70; ++i) m_app.Step();
 }
 
+TEST_F(AudioTest, FolderLoadingAndApplicationPause) {
+    const auto clips = eng::AudioClip::LoadFolder("Sounds"); // Broken.wav is left out
+    ASSERT_EQ(clips.size(), 2u);
+    EXPECT_EQ(clips[0]->Name(), "Button");
+    EXPECT_EQ(clips[1]->Name(), "Win");
+    auto* win = eng::GameObject::Create("WinMusic")->AddComponent<eng::AudioSource>();
+    win->SetClip(clips[1]);
+    win->SetLoop(true);
+    win->Play();
+    m_app.SetPaused(true);
+    EXPECT_TRUE(win->IsPlaying()); // paused, not stopped
+    m_app.SetPaused(false);
+    EXPECT_TRUE(win->IsPlaying());
+    win->Stop();
+}
+
 TEST_F(AudioTest, MasterMuteAndVolume) {
     eng::AudioDevice::SetMasterVolume(2.0f);
     EXPECT_FLOAT_EQ(eng::AudioDevice::MasterVolume(), 1.0f);
