@@ -59,7 +59,11 @@ Platform::~Platform() {
     m_app.GetScreen().RemoveListener(m_screenListener);
     m_renderer.reset();
     if (m_window) SDL_DestroyWindow(static_cast<SDL_Window*>(m_window));
-    if (m_sdlVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    if (m_sdlVideo) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        // The last one out also lets SDL close its system connections (D-Bus and the like).
+        if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+    }
 }
 
 Renderer& Platform::GetRenderer() { return *m_renderer; }

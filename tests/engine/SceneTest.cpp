@@ -65,11 +65,12 @@ TEST(SceneTest, ComponentAddedToAnInactiveObjectWakesOnActivation) {
 }
 
 struct SelfDestroyer : eng::Component {
-    int updates = 0;
+    explicit SelfDestroyer(int* updates) : m_updates(updates) {}
     void Update() override {
-        ++updates;
+        ++*m_updates;
         eng::Object::Destroy(GetGameObject());
     }
+    int* m_updates;
 };
 
 TEST(SceneTest, DestroyTakesEffectAtTheEndOfTheFrame) {
@@ -78,7 +79,8 @@ TEST(SceneTest, DestroyTakesEffectAtTheEndOfTheFrame) {
     auto* go = eng::GameObject::Create("Doomed");
     auto* child = eng::GameObject::Create("Child", go);
     child->AddComponent<Recorder>(&log, "child");
-    auto* killer = go->AddComponent<SelfDestroyer>();
+    int updates = 0;
+    go->AddComponent<SelfDestroyer>(&updates);
     eng::Ref<eng::GameObject> ref(go);
     eng::Ref<eng::Component> childRef(child->GetComponent<Recorder>());
     int notified = 0;
@@ -89,11 +91,11 @@ TEST(SceneTest, DestroyTakesEffectAtTheEndOfTheFrame) {
     EXPECT_TRUE(ref);
     EXPECT_TRUE(go->IsDestroying());
     EXPECT_FALSE(ref.IsUsable());
-    EXPECT_EQ(killer->updates, 0);
+    EXPECT_EQ(updates, 0);
     app.Step();
     EXPECT_FALSE(ref);
     EXPECT_FALSE(childRef);
-    EXPECT_EQ(killer->updates, 0); // marked before the frame: no more updates
+    EXPECT_EQ(updates, 0); // marked before the frame: no more updates
     EXPECT_EQ(log.back(), "child:OnDestroy");
     EXPECT_EQ(notified, 6); // two objects, their transforms and their two components
 }
