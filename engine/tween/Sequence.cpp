@@ -28,6 +28,15 @@ bool Sequence::Adopt(const TweenPtr& tween) {
     }
     if (tween->m_loops < 0) Log::Warning("Tween: an endless tween inside a sequence plays one loop");
     if (m_started) Log::Warning("Tween: sequence changed after it started");
+    if (tween->m_started || tween->m_elapsed > 0.0f) {
+        // Its time now comes from the sequence: start it over from there.
+        Log::Warning("Tween: a tween that already ran was put in a sequence; it starts again there");
+        tween->m_elapsed = 0.0f;
+        tween->m_loopIndex = 0;
+        tween->m_loopPos = 0.0f;
+        tween->m_started = false;
+        tween->m_complete = false;
+    }
     tween->m_parent = this;
     return true;
 }
