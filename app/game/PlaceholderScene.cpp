@@ -1,6 +1,5 @@
 #include "app/game/PlaceholderScene.h"
 
-#include "app/game/PlaceholderText.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/render/Font.h"
@@ -11,7 +10,8 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/HitArea.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 
 #include <fmt/format.h>
 
@@ -71,15 +71,20 @@ eng::GameObject* Place(const char* name, eng::GameObject* parent, eng::Vector2 a
     return go;
 }
 
-PlaceholderText* AddText(eng::GameObject* parent, const char* name, float y, std::string text, int size, eng::Color color,
-                         const char* family = "DejaVuSans") {
-    auto* go = Place(name, parent, {0.5f, 1.0f}, {0, y}, {1000, float(size) * 1.6f});
-    auto* t = go->AddComponent<PlaceholderText>();
-    t->text = std::move(text);
-    t->size = size;
-    t->color = color;
-    t->family = family;
+eng::Text* MakeText(eng::GameObject* go, std::string text, float size, eng::Color color, const char* family = "DejaVuSans") {
+    auto* t = go->AddComponent<eng::Text>();
+    t->SetText(std::move(text));
+    t->SetFontSize(size);
+    t->SetColor(color);
+    t->SetFontFamily(family);
+    t->SetAlignment(eng::TextAnchor::MiddleCenter);
     return t;
+}
+
+eng::Text* AddText(eng::GameObject* parent, const char* name, float y, std::string text, float size, eng::Color color,
+                   const char* family = "DejaVuSans") {
+    auto* go = Place(name, parent, {0.5f, 1.0f}, {0, y}, {1000, size * 1.6f});
+    return MakeText(go, std::move(text), size, color, family);
 }
 
 // Fits the canvas to the screen whenever the screen changes (window resized or turned): the
@@ -114,7 +119,9 @@ void Build(eng::Scene& scene) {
         for (int y = 0; y < 256; ++y)
             felt->FillRect(0, y, 1, 1, eng::Color::Lerp(eng::Color::FromHex(0x1F7A45), eng::Color::FromHex(0x0B3D22), y / 255.0f));
     }
-    background->AddComponent<eng::SpriteRenderer>()->SetSprite(eng::Sprite::FromTexture(felt, "felt"));
+    auto* feltImage = background->AddComponent<eng::Image>();
+    feltImage->SetSprite(eng::Sprite::FromTexture(felt, "felt"));
+    feltImage->SetRaycastTarget(false);
 
     AddText(canvas, "Title", -150, "Solitaire", 110, eng::Color::White(), "DejaVuSans-Bold");
     AddText(canvas, "English", -300, "Hello! A game of cards", 56, eng::Color::FromHex(0xF0F0E0));
@@ -125,10 +132,7 @@ void Build(eng::Scene& scene) {
                                                 eng::Color::White()};
     for (int i = 0; i < 4; ++i) {
         auto* s = Place(kSuits[std::size_t(i)].symbol, suits, {0.5f, 0.5f}, {-225.0f + 150.0f * i, 0}, {140, 120});
-        auto* t = s->AddComponent<PlaceholderText>();
-        t->text = kSuits[std::size_t(i)].symbol;
-        t->size = 96;
-        t->color = suitColors[std::size_t(i)];
+        MakeText(s, kSuits[std::size_t(i)].symbol, 96, suitColors[std::size_t(i)]);
     }
 
     auto* row = Place("Cards", canvas, {0.5f, 0.5f}, {0, 40}, {1000, 220});
@@ -153,25 +157,25 @@ void Build(eng::Scene& scene) {
     })->SetEase(eng::Ease::Linear)->SetLoops(-1);
 
     auto* button = Place("PlayButton", canvas, {0.5f, 0.0f}, {0, 300}, {520, 150});
-    auto* buttonBack = button->AddComponent<eng::SpriteRenderer>();
+    auto* buttonBack = button->AddComponent<eng::Image>();
     buttonBack->SetSprite(eng::Sprite::FromTexture(eng::Texture::Solid(4, 4, eng::Color::White(), "button"), "button"));
     buttonBack->SetColor(eng::Color::FromHex(0xF2B233));
-    button->AddComponent<eng::HitArea>();
     auto* label = eng::GameObject::Create("Label", button);
     label->Transform()->StretchToParent();
-    auto* labelText = label->AddComponent<PlaceholderText>();
-    labelText->text = "Chơi ngay";
-    labelText->size = 60;
-    labelText->color = eng::Color::FromHex(0x3A2400);
+    MakeText(label, "Chơi ngay", 60, eng::Color::FromHex(0x3A2400));
     auto* counter = AddText(canvas, "TapCount", -1780, "Taps: 0", 44, eng::Color::FromHex(0xD0E8D0));
-    eng::Ref<PlaceholderText> counterRef(counter);
+    eng::Ref<eng::Text> counterRef(counter);
     eng::Ref<eng::GameObject> buttonRef(button);
     auto* b = button->AddComponent<eng::Button>();
     auto taps = std::make_shared<int>(0);
     b->OnClick().Subscribe([counterRef, buttonRef, taps] {
         ++*taps;
-        if (PlaceholderText* t = counterRef.Get()) t->text = fmt::format("Taps: {}", *taps);
-        if (eng::GameObject* go = buttonRef.Get()) eng::Tweens::PunchScale(go->Transform(), {0.15f, 0.15f, 0}, 0.3f);
+        if (eng::Text* t = counterRef.Get()) t->SetText(fmt::format("Taps: {}", *taps));
+        if (eng::GameObject* go = buttonRef.Get()) {
+            // A punch springs back to where it started: finish the previous one first.
+            eng::Tweens::Complete(go->Transform());
+            eng::Tweens::PunchScale(go->Transform(), {0.15f, 0.15f, 0}, 0.3f);
+        }
         eng::Log::Info("Placeholder button tapped ({})", *taps);
     });
 }
