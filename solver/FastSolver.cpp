@@ -11,20 +11,34 @@ inline int Rank(int id) { return id >> 2; }
 inline bool Opposite(int a, int b) { return ((a ^ b) & 2) != 0; }
 inline int FoundationTop(const FastSolver::Desk& d, int k) { return (d.fcount[k] - 1) * 4 + d.fsuit[k]; }
 
-// Lookups of one desk state that every card's search shares: which pile each top card heads,
-// which piles are empty, which foundation holds each suit.
+// What one pile's part of the move list was worked out from, so that after a move only the
+// piles whose answers may have changed are listed again.
+struct Deps {
+    std::uint64_t ids = 0;     // cards whose place as a pile top was looked up
+    std::uint8_t suits = 0;    // bits 0-3: the foundation of that suit; bit 4: the first empty one
+    bool empties = false;      // which piles are empty
+};
+
+// Lookups of one desk state that every card's search shares: which pile each top card and each
+// pile head belongs to, which piles are empty, which foundation holds each suit.
 struct Lookup {
     std::int8_t topPile[52];
+    std::int8_t headPile[52];
     std::int8_t suitFoundation[4];
     std::int8_t firstEmptyFoundation;
     std::uint8_t emptyPiles;  // bit q: pile q is empty
 
     explicit Lookup(const FastSolver::Desk& d) {
         std::memset(topPile, -1, sizeof topPile);
+        std::memset(headPile, -1, sizeof headPile);
         emptyPiles = 0;
         for (int q = 0; q < 7; ++q) {
-            if (d.count[q] == 0) emptyPiles |= static_cast<std::uint8_t>(1u << q);
-            else topPile[d.pile[q][d.count[q] - 1]] = static_cast<std::int8_t>(q);
+            if (d.count[q] == 0) {
+                emptyPiles |= static_cast<std::uint8_t>(1u << q);
+                continue;
+            }
+            topPile[d.pile[q][d.count[q] - 1]] = static_cast<std::int8_t>(q);
+            headPile[d.pile[q][d.down[q]]] = static_cast<std::int8_t>(q);
         }
         suitFoundation[0] = suitFoundation[1] = suitFoundation[2] = suitFoundation[3] = -1;
         firstEmptyFoundation = -1;
@@ -34,45 +48,55 @@ struct Lookup {
         }
     }
 
+    std::uint8_t Empties(Deps& dep) const {
+        dep.empties = true;
+        return emptyPiles;
+    }
+
     // The (at most two) piles whose top takes `card` by the tableau rule, in pile order.
-    int Targets(int card, int* out) const {
+    int Targets(int card, int* out, Deps& dep) const {
         const int rank = Rank(card) + 1;
         if (rank > 12) return 0;
         const int base = rank * 4 + ((card & 2) ? 0 : 2);
+        dep.ids |= std::uint64_t{3} << base;
         const int a = topPile[base];
         const int b = topPile[base + 1];
-        int n = 0;
         if (a >= 0 && b >= 0) {
             out[0] = a < b ? a : b;
             out[1] = a < b ? b : a;
             return 2;
         }
+        int n = 0;
         if (a >= 0) out[n++] = a;
         if (b >= 0) out[n++] = b;
         return n;
     }
 
-    // The foundation `card` goes to (-1 none) for a card allowed to go up.
-    int Foundation(const FastSolver::Desk& d, int card) const {
-        if (card <= 3) return firstEmptyFoundation;
+    // The foundation `card` goes to (-1 none), for a card allowed to go up.
+    int Foundation(const FastSolver::Desk& d, int card, Deps& dep) const {
+        if (card <= 3) {
+            dep.suits |= 16;
+            return firstEmptyFoundation;
+        }
+        dep.suits |= static_cast<std::uint8_t>(1u << (card & 3));
         const int k = suitFoundation[card & 3];
         return k >= 0 && d.fcount[k] == Rank(card) ? k : -1;
     }
 };
 
 // Would the move finder list any move for the pile card at (p, j) if it were the pile's top card?
-bool HasMoveAsTop(const FastSolver::Desk& d, const Lookup& L, int p, int j) {
+bool HasMoveAsTop(const FastSolver::Desk& d, const Lookup& L, int p, int j, Deps& dep) {
     const int c = d.pile[p][j];
-    if (L.Foundation(d, c) >= 0) return true;
-    if (c >= 48) return j > 0 && (L.emptyPiles & ~(1u << p)) != 0;
+    if (L.Foundation(d, c, dep) >= 0) return true;
+    if (c >= 48) return j > 0 && (L.Empties(dep) & ~(1u << p)) != 0;
     int targets[2];
-    const int n = L.Targets(c, targets);
+    const int n = L.Targets(c, targets, dep);
     for (int t = 0; t < n; ++t) {
         const int q = targets[t];
         if (q == p) continue;
         const int top = d.pile[q][d.count[q] - 1];
         if (j > 0 && j - 1 >= d.down[p] && Rank(d.pile[p][j - 1]) == Rank(top)) {
-            if (HasMoveAsTop(d, L, p, j - 1)) return true;
+            if (HasMoveAsTop(d, L, p, j - 1, dep)) return true;
             continue;
         }
         return true;
@@ -82,10 +106,11 @@ bool HasMoveAsTop(const FastSolver::Desk& d, const Lookup& L, int p, int j) {
 
 // Would the move finder list any move for card `h` if it lay on the waste?
 bool HasMoveAsWaste(const FastSolver::Desk& d, const Lookup& L, int h) {
-    if (L.Foundation(d, h) >= 0) return true;
+    Deps ignored;
+    if (L.Foundation(d, h, ignored) >= 0) return true;
     if (h >= 48) return L.emptyPiles != 0;
     int targets[2];
-    return L.Targets(h, targets) > 0;
+    return L.Targets(h, targets, ignored) > 0;
 }
 
 inline void Add(FastSolver::Cand*& out, int id, int status, int fromLoc, int fromIndex, int toLoc, int toIndex) {
@@ -93,40 +118,39 @@ inline void Add(FastSolver::Cand*& out, int id, int status, int fromLoc, int fro
                               static_cast<std::uint8_t>(fromIndex), static_cast<std::uint8_t>(toLoc), static_cast<std::uint8_t>(toIndex)};
 }
 
-// 1. Face-up tableau cards, pile by pile, deepest first.
-FastSolver::Cand* PileMoves(const FastSolver::Desk& d, const Lookup& L, FastSolver::Cand* out) {
-    for (int p = 0; p < 7; ++p) {
-        const int n = d.count[p];
-        for (int i = d.down[p]; i < n; ++i) {
-            const int c = d.pile[p][i];
-            const bool top = i == n - 1;
-            const int status = top ? kTopOfPile : kShowedInPile;
-            if (top) {
-                const int k = L.Foundation(d, c);
-                if (k >= 0) {
-                    Add(out, c, status, p, i, 7 + k, d.fcount[k]);
-                    if (c <= 3) continue;  // an Ace gets its foundation move only
+// 1. The face-up cards of pile p, deepest first (the list's part for pile p).
+FastSolver::Cand* PileMovesOf(const FastSolver::Desk& d, const Lookup& L, int p, FastSolver::Cand* out, Deps& dep) {
+    const int n = d.count[p];
+    for (int i = d.down[p]; i < n; ++i) {
+        const int c = d.pile[p][i];
+        const bool top = i == n - 1;
+        const int status = top ? kTopOfPile : kShowedInPile;
+        if (top) {
+            const int k = L.Foundation(d, c, dep);
+            if (k >= 0) {
+                Add(out, c, status, p, i, 7 + k, d.fcount[k]);
+                if (c <= 3) continue;  // an Ace gets its foundation move only
+            }
+        }
+        if (c >= 48) {
+            if (i > 0) {
+                const unsigned empties = L.Empties(dep);
+                for (int q = 0; q < 7; ++q) {
+                    if (q != p && (empties >> q & 1)) Add(out, c, status, p, i, q, 0);
                 }
             }
-            if (c >= 48) {
-                if (i > 0) {
-                    for (int q = 0; q < 7; ++q) {
-                        if (q != p && (L.emptyPiles >> q & 1)) Add(out, c, status, p, i, q, 0);
-                    }
-                }
-                continue;
-            }
-            int targets[2];
-            const int m = L.Targets(c, targets);
-            for (int t = 0; t < m; ++t) {
-                const int q = targets[t];
-                if (q == p) continue;
-                const int top2 = d.pile[q][d.count[q] - 1];
-                // Twin filter: shifting the run between two cards of one rank and colour gains
-                // nothing unless the card it uncovers can move itself.
-                if (i > 0 && i - 1 >= d.down[p] && Rank(d.pile[p][i - 1]) == Rank(top2) && !HasMoveAsTop(d, L, p, i - 1)) continue;
-                Add(out, c, status, p, i, q, d.count[q]);
-            }
+            continue;
+        }
+        int targets[2];
+        const int m = L.Targets(c, targets, dep);
+        for (int t = 0; t < m; ++t) {
+            const int q = targets[t];
+            if (q == p) continue;
+            const int top2 = d.pile[q][d.count[q] - 1];
+            // Twin filter: shifting the run between two cards of one rank and colour gains
+            // nothing unless the card it uncovers can move itself.
+            if (i > 0 && i - 1 >= d.down[p] && Rank(d.pile[p][i - 1]) == Rank(top2) && !HasMoveAsTop(d, L, p, i - 1, dep)) continue;
+            Add(out, c, status, p, i, q, d.count[q]);
         }
     }
     return out;
@@ -135,9 +159,10 @@ FastSolver::Cand* PileMoves(const FastSolver::Desk& d, const Lookup& L, FastSolv
 // 2. The top card of the waste.
 FastSolver::Cand* WasteMoves(const FastSolver::Desk& d, const Lookup& L, FastSolver::Cand* out) {
     if (d.wasteCount == 0) return out;
+    Deps ignored;
     const int c = d.waste[d.wasteCount - 1];
     const int i = d.wasteCount - 1;
-    const int k = L.Foundation(d, c);
+    const int k = L.Foundation(d, c, ignored);
     if (k >= 0) {
         Add(out, c, kInWaste, kWasteCode, i, 7 + k, d.fcount[k]);
         if (c <= 3) return out;
@@ -149,35 +174,33 @@ FastSolver::Cand* WasteMoves(const FastSolver::Desk& d, const Lookup& L, FastSol
         return out;
     }
     int targets[2];
-    const int m = L.Targets(c, targets);
+    const int m = L.Targets(c, targets, ignored);
     for (int t = 0; t < m; ++t) Add(out, c, kInWaste, kWasteCode, i, targets[t], d.count[targets[t]]);
     return out;
 }
 
 // 3. Foundation cards back to the tableau, only to make room for a pile head that is stuck.
 FastSolver::Cand* FoundationMoves(const FastSolver::Desk& d, const Lookup& L, FastSolver::Cand* out) {
+    Deps ignored;
     for (int k = 0; k < 4; ++k) {
         if (d.fcount[k] == 0) continue;
         const int c = FoundationTop(d, k);
+        if (c <= 3) continue;  // no pile head ranks below an Ace
+        // Useful only for a pile head one rank lower, of the other colour, with no move of its own;
+        // the test does not depend on the target, so either every target is listed or none.
+        const int base = (Rank(c) - 1) * 4 + ((c & 2) ? 0 : 2);
+        const bool useful = (L.headPile[base] >= 0 && !HasMoveAsWaste(d, L, base)) ||
+                            (L.headPile[base + 1] >= 0 && !HasMoveAsWaste(d, L, base + 1));
+        if (!useful) continue;
         const int i = d.fcount[k] - 1;
-        int targets[7];
-        int m = 0;
         if (c >= 48) {
             for (int q = 0; q < 7; ++q) {
-                if (L.emptyPiles >> q & 1) targets[m++] = q;
+                if (L.emptyPiles >> q & 1) Add(out, c, kInFoundation, 7 + k, i, q, 0);
             }
-        } else {
-            m = L.Targets(c, targets);
+            continue;
         }
-        if (m == 0) continue;
-        // The test does not depend on the target: either every target is listed or none.
-        bool useful = false;
-        for (int p = 0; p < 7 && !useful; ++p) {
-            if (d.count[p] <= d.down[p]) continue;
-            const int h = d.pile[p][d.down[p]];
-            useful = Rank(h) == Rank(c) - 1 && Opposite(h, c) && !HasMoveAsWaste(d, L, h);
-        }
-        if (!useful) continue;
+        int targets[2];
+        const int m = L.Targets(c, targets, ignored);
         for (int t = 0; t < m; ++t) Add(out, c, kInFoundation, 7 + k, i, targets[t], d.count[targets[t]]);
     }
     return out;
@@ -202,7 +225,11 @@ void FastSolver::Deal(const std::vector<int>& deskCode, Desk& d) {
 
 int FastSolver::FindAllMove(const Desk& d, bool isFoudationMoveDown, Cand* const begin) {
     const Lookup L(d);
-    Cand* out = PileMoves(d, L, begin);
+    Cand* out = begin;
+    for (int p = 0; p < 7; ++p) {
+        Deps dep;
+        out = PileMovesOf(d, L, p, out, dep);
+    }
     out = WasteMoves(d, L, out);
     if (isFoudationMoveDown) out = FoundationMoves(d, L, out);
     return static_cast<int>(out - begin);
@@ -307,12 +334,15 @@ bool FastSolver::RunPlayout(const MeasureSettings& settings, SolverRng& rng, boo
     const Cand marker{0, kInFoundation, kWasteCode, 0, kWasteCode, 0};
 
     // Incremental move list: a stock draw changes only the waste, so the pile and foundation
-    // parts of the list (and the lookups) stay valid until a card moves.
+    // parts of the list (and the lookups) stay valid until a card moves; after a move, only the
+    // piles whose part looked at something the move changed are listed again.
     Cand cands[kMaxCands];
-    Cand pileCache[kMaxCands];
+    Cand pileCache[7][kPerPile];
+    int pileCount[7] = {0};
+    Deps deps[7];
+    bool valid[7] = {false, false, false, false, false, false, false};
     Cand wasteMoves[8];
     Cand foundationCache[32];
-    int pileCount = 0;
     int foundationCount = 0;
     bool dirty = true;
     bool cachedDown = false;
@@ -323,7 +353,12 @@ bool FastSolver::RunPlayout(const MeasureSettings& settings, SolverRng& rng, boo
     while (moves < settings.maxStep) {
         if (dirty || cachedDown != !sure) {
             lookup = Lookup(m_desk);
-            pileCount = static_cast<int>(PileMoves(m_desk, lookup, pileCache) - pileCache);
+            for (int p = 0; p < 7; ++p) {
+                if (valid[p]) continue;
+                deps[p] = Deps{};
+                pileCount[p] = static_cast<int>(PileMovesOf(m_desk, lookup, p, pileCache[p], deps[p]) - pileCache[p]);
+                valid[p] = true;
+            }
             foundationCount = sure ? 0 : static_cast<int>(FoundationMoves(m_desk, lookup, foundationCache) - foundationCache);
             cachedDown = !sure;
             dirty = false;
@@ -346,7 +381,7 @@ bool FastSolver::RunPlayout(const MeasureSettings& settings, SolverRng& rng, boo
                     cands[n++] = c;
                 }
             };
-            pass(pileCache, pileCount);
+            for (int p = 0; p < 7; ++p) pass(pileCache[p], pileCount[p]);
             pass(wasteMoves, wasteCount);
             pass(foundationCache, foundationCount);
         }
@@ -378,7 +413,32 @@ bool FastSolver::RunPlayout(const MeasureSettings& settings, SolverRng& rng, boo
                     m_foundationOrder.push_back(c.id);
                     m_foundationOrderMove.push_back(static_cast<int>(m_taken.size()));
                 }
+                // What the move changes: the tops of the piles it leaves and lands on, which piles
+                // are empty, and the foundation of its suit.
+                const int from = c.fromLoc <= 6 ? c.fromLoc : -1;
+                const int to = c.toLoc <= 6 ? c.toLoc : -1;
+                std::uint64_t changedIds = 0;
+                auto noteTop = [&](int q) {
+                    if (q >= 0 && m_desk.count[q] > 0) changedIds |= std::uint64_t{1} << m_desk.pile[q][m_desk.count[q] - 1];
+                };
+                noteTop(from);
+                noteTop(to);
+                const std::uint8_t emptiesBefore = lookup.emptyPiles;
                 ApplyMove(m_desk, c);
+                noteTop(from);
+                noteTop(to);
+                std::uint8_t emptiesAfter = 0;
+                for (int q = 0; q < 7; ++q) emptiesAfter |= static_cast<std::uint8_t>((m_desk.count[q] == 0) << q);
+                const bool changedEmpties = emptiesAfter != emptiesBefore;
+                const bool foundation = (c.toLoc >= 7 && c.toLoc <= 10) || (c.fromLoc >= 7 && c.fromLoc <= 10);
+                const std::uint8_t changedSuits =
+                    foundation ? static_cast<std::uint8_t>((1u << (c.id & 3)) | (c.id <= 3 ? 16u : 0u)) : std::uint8_t{0};
+                for (int p = 0; p < 7; ++p) {
+                    if (p == from || p == to || (deps[p].ids & changedIds) || (deps[p].empties && changedEmpties) ||
+                        (deps[p].suits & changedSuits)) {
+                        valid[p] = false;
+                    }
+                }
                 dirty = true;
                 idle = 0;
             }

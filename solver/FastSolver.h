@@ -52,7 +52,8 @@ public:
     static void ApplyMove(Desk& desk, const Cand& move);
     static void Roll(Desk& desk, bool draw1);
 
-    static constexpr int kMaxCands = 256;
+    static constexpr int kMaxCands = 384;
+    static constexpr int kPerPile = 48;  // a run of 13 with three moves each, and a king's six empty piles
 
 private:
     bool RunPlayout(const MeasureSettings& settings, SolverRng& rng, bool keep);
