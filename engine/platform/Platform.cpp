@@ -69,14 +69,13 @@ Platform::~Platform() {
 Renderer& Platform::GetRenderer() { return *m_renderer; }
 
 void Platform::OnScreenChanged() {
+    ApplyOrientationLock(); // may turn the screen, which calls back here with the new size
     const Screen& screen = m_app.GetScreen();
     if (m_headless) {
         auto* offscreen = static_cast<SdlRenderer*>(m_renderer.get());
         if (offscreen->OutputWidth() != screen.Width() || offscreen->OutputHeight() != screen.Height())
             offscreen->ResizeOffscreen(screen.Width(), screen.Height());
-        return;
     }
-    ApplyOrientationLock();
 }
 
 void Platform::ApplyOrientationLock() {

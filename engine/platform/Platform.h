@@ -42,7 +42,8 @@ public:
     // `afterFrame` (optional) runs after each drawn frame.
     void Run(const std::function<void()>& afterFrame = {});
 
-    // The window is turned (width and height swapped) to follow an orientation lock.
+    // The window (or the off-screen surface) is turned, width and height swapped, to follow an
+    // orientation lock.
     void ApplyOrientationLock();
 
     static std::string Version();

@@ -127,3 +127,46 @@ TEST(RenderTest, LooseComparisonToleratesSmallDifferences) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(RenderTest, ClipRectsNestAndHideWhatIsOutside) {
+    struct Clip : eng::Drawable {
+        eng::Rect world;
+        bool WrapsChildren() const override { return true; }
+        void Draw(eng::RenderContext&) override {}
+        void BeginChildren(eng::RenderContext& c) override { c.PushClip(world); }
+        void EndChildren(eng::RenderContext& c) override { c.PopClip(); }
+    };
+    eng::TestHost host({100, 100, true});
+    auto* mask = eng::GameObject::Create("Mask");
+    mask->AddComponent<Clip>()->world = {0, 0, 50, 100}; // the left half
+    auto* inner = eng::GameObject::Create("Inner", mask);
+    inner->AddComponent<Clip>()->world = {0, 50, 100, 50}; // and the top half of that
+    Box("Fill", {0, 0, 100, 100}, eng::Color::Red(), inner);
+    Box("After", {60, 0, 40, 40}, eng::Color(0, 0, 1)); // outside both masks: unclipped
+    auto shot = host.Screenshot();
+    EXPECT_TRUE(Near(shot->PixelAt(10, 10), eng::Color::Red()));          // top left: inside both
+    EXPECT_FALSE(Near(shot->PixelAt(10, 90), eng::Color::Red()));         // bottom left: outside the inner
+    EXPECT_FALSE(Near(shot->PixelAt(70, 10), eng::Color::Red()));         // right: outside the outer
+    EXPECT_TRUE(Near(shot->PixelAt(80, 80), eng::Color(0, 0, 1)));        // the clip was popped
+}
+
+TEST(RenderTest, OrientationLockTurnsTheScreenAndScreenshotsFollow) {
+    eng::TestHost host({1600, 900, true});
+    auto& screen = host.App().GetScreen();
+    EXPECT_EQ(screen.Orientation(), eng::ScreenOrientation::Landscape);
+    int changes = 0;
+    screen.AddListener([&](const eng::Screen&) { ++changes; });
+    screen.SetOrientationLock(eng::OrientationLock::Portrait);
+    EXPECT_EQ(screen.Width(), 900);
+    EXPECT_EQ(screen.Height(), 1600);
+    EXPECT_GE(changes, 1);
+    auto shot = host.Screenshot();
+    EXPECT_EQ(shot->Width(), 900);
+    EXPECT_EQ(shot->Height(), 1600);
+    screen.SetSize(2000, 1000); // a landscape size under a portrait lock is turned at once
+    EXPECT_EQ(screen.Orientation(), eng::ScreenOrientation::Portrait);
+}
+
+} // namespace
