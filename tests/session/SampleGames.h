@@ -49,7 +49,7 @@ inline CurrentGameState Game(std::uint32_t seed, int clicks) {
     CurrentGameState game;
     game.deskData = GamePlayTool::MakeDeskData(ShuffledCode(seed));
     game.ModeStates = gamesModeState::Daily;
-    game.DayPlaying = 639012096000000000;  // a day of 2025 as a UTC file time
+    game.DayPlaying = 133863840000000000;  // 2025-03-14 as a UTC file time
     game.currentDeskPath = "1/6/deal_0042";
     game.isPlaying = clicks > 0;
     game.specialMap = -1;
