@@ -48,6 +48,30 @@ struct Lookup {
         }
     }
 
+    // Keeping the lookups in step with a move: forget a pile before it changes, learn it after.
+    void ForgetPile(const FastSolver::Desk& d, int q) {
+        if (d.count[q] == 0) return;
+        topPile[d.pile[q][d.count[q] - 1]] = -1;
+        headPile[d.pile[q][d.down[q]]] = -1;
+    }
+    void LearnPile(const FastSolver::Desk& d, int q) {
+        if (d.count[q] == 0) {
+            emptyPiles |= static_cast<std::uint8_t>(1u << q);
+            return;
+        }
+        emptyPiles &= static_cast<std::uint8_t>(~(1u << q));
+        topPile[d.pile[q][d.count[q] - 1]] = static_cast<std::int8_t>(q);
+        headPile[d.pile[q][d.down[q]]] = static_cast<std::int8_t>(q);
+    }
+    void LearnFoundations(const FastSolver::Desk& d) {
+        suitFoundation[0] = suitFoundation[1] = suitFoundation[2] = suitFoundation[3] = -1;
+        firstEmptyFoundation = -1;
+        for (int k = 3; k >= 0; --k) {
+            if (d.fcount[k] == 0) firstEmptyFoundation = static_cast<std::int8_t>(k);
+            else suitFoundation[d.fsuit[k]] = static_cast<std::int8_t>(k);
+        }
+    }
+
     std::uint8_t Empties(Deps& dep) const {
         dep.empties = true;
         return emptyPiles;
@@ -132,6 +156,16 @@ FastSolver::Cand* PileMovesOf(const FastSolver::Desk& d, const Lookup& L, int p,
                 if (c <= 3) continue;  // an Ace gets its foundation move only
             }
         }
+        if (i > d.down[p]) {
+            // The card lies on a face-up card one rank higher of the other colour (every face-up
+            // run is built so), and the only other such card is that one's twin: the run can move
+            // only onto the twin, and then only when the card it uncovers can move itself.
+            const int twin = d.pile[p][i - 1] ^ 1;
+            dep.ids |= std::uint64_t{1} << twin;
+            const int q = L.topPile[twin];
+            if (q >= 0 && HasMoveAsTop(d, L, p, i - 1, dep)) Add(out, c, status, p, i, q, d.count[q]);
+            continue;
+        }
         if (c >= 48) {
             if (i > 0) {
                 const unsigned empties = L.Empties(dep);
@@ -141,17 +175,10 @@ FastSolver::Cand* PileMovesOf(const FastSolver::Desk& d, const Lookup& L, int p,
             }
             continue;
         }
+        // The first face-up card lies on a face-down one: no twin filter.
         int targets[2];
         const int m = L.Targets(c, targets, dep);
-        for (int t = 0; t < m; ++t) {
-            const int q = targets[t];
-            if (q == p) continue;
-            const int top2 = d.pile[q][d.count[q] - 1];
-            // Twin filter: shifting the run between two cards of one rank and colour gains
-            // nothing unless the card it uncovers can move itself.
-            if (i > 0 && i - 1 >= d.down[p] && Rank(d.pile[p][i - 1]) == Rank(top2) && !HasMoveAsTop(d, L, p, i - 1, dep)) continue;
-            Add(out, c, status, p, i, q, d.count[q]);
-        }
+        for (int t = 0; t < m; ++t) Add(out, c, status, p, i, targets[t], d.count[targets[t]]);
     }
     return out;
 }
@@ -352,7 +379,6 @@ bool FastSolver::RunPlayout(const MeasureSettings& settings, SolverRng& rng, boo
     int idle = 0;
     while (moves < settings.maxStep) {
         if (dirty || cachedDown != !sure) {
-            lookup = Lookup(m_desk);
             for (int p = 0; p < 7; ++p) {
                 if (valid[p]) continue;
                 deps[p] = Deps{};
@@ -424,15 +450,18 @@ bool FastSolver::RunPlayout(const MeasureSettings& settings, SolverRng& rng, boo
                 noteTop(from);
                 noteTop(to);
                 const std::uint8_t emptiesBefore = lookup.emptyPiles;
+                if (from >= 0) lookup.ForgetPile(m_desk, from);
+                if (to >= 0) lookup.ForgetPile(m_desk, to);
                 ApplyMove(m_desk, c);
+                if (from >= 0) lookup.LearnPile(m_desk, from);
+                if (to >= 0) lookup.LearnPile(m_desk, to);
                 noteTop(from);
                 noteTop(to);
-                std::uint8_t emptiesAfter = 0;
-                for (int q = 0; q < 7; ++q) emptiesAfter |= static_cast<std::uint8_t>((m_desk.count[q] == 0) << q);
-                const bool changedEmpties = emptiesAfter != emptiesBefore;
+                const bool changedEmpties = lookup.emptyPiles != emptiesBefore;
                 const bool foundation = (c.toLoc >= 7 && c.toLoc <= 10) || (c.fromLoc >= 7 && c.fromLoc <= 10);
                 const std::uint8_t changedSuits =
                     foundation ? static_cast<std::uint8_t>((1u << (c.id & 3)) | (c.id <= 3 ? 16u : 0u)) : std::uint8_t{0};
+                if (foundation) lookup.LearnFoundations(m_desk);
                 for (int p = 0; p < 7; ++p) {
                     if (p == from || p == to || (deps[p].ids & changedIds) || (deps[p].empties && changedEmpties) ||
                         (deps[p].suits & changedSuits)) {
