@@ -12,6 +12,7 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
@@ -55,10 +56,17 @@ public:
             // The first one among the loaded scene objects (also when there are several).
             m_Instance = app->Scenes().template FindObjectOfType<T>();
             if (!m_Instance.Get()) {
+                // While the application tears every scene down, a listener's OnDestroy may still
+                // ask for the hub: it gets a short-lived one (destroyed with the rest) instead of
+                // a crash, and the scene list is not touched mid-teardown.
+                const auto& scenes = app->Scenes().LoadedScenes();
+                const bool tearingDown =
+                    !scenes.empty() && std::all_of(scenes.begin(), scenes.end(),
+                                                   [](const std::unique_ptr<eng::Scene>& s) { return s->IsUnloading(); });
                 eng::GameObject* go =
                     eng::GameObject::Create("[Singleton] " + MonoSingletonDetail::FullTypeName(typeid(T)));
                 T* created = go->AddComponent<T>();
-                app->Scenes().DontDestroyOnLoad(go);
+                if (!tearingDown) app->Scenes().DontDestroyOnLoad(go);
                 m_Instance = created;
             }
         }

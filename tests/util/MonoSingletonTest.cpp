@@ -73,6 +73,22 @@ TEST(MonoSingleton, DestroyedInstanceIsReplacedAndANewWorldStartsAfresh) {
     EXPECT_EQ(fresh->GetGameObject()->GetScene(), &app2.Scenes().PersistentScene());
 }
 
+// Asks for a singleton while the world is torn down, as listeners detaching in OnDestroy do.
+struct LateAsker : eng::Component {
+    bool* asked = nullptr;
+    void OnDestroy() override { *asked = GlobalManager::Instance() != nullptr; }
+};
+
+TEST(MonoSingleton, AskingDuringTeardownIsSafe) {
+    bool asked = false;
+    {
+        eng::Application app;
+        eng::GameObject::Create("Asker")->AddComponent<LateAsker>()->asked = &asked;
+        app.Step();
+    } // GlobalManager never existed in this world: it is made and destroyed with the rest
+    EXPECT_TRUE(asked);
+}
+
 TEST(GameObjectUtils, AspectAndScreenSizeAreShortOverLongAndStayAfterARotation) {
     eng::Application app;
     GameObjectUtils::ResetForTests();
