@@ -5,6 +5,9 @@
 
 void BasicAnim::StartAnimation() {
     PauseAnimation();
+    // The old tween is replaced: drop it from the manager (it was only completed or rewound).
+    if (tween) tween->Kill();
+    tween.reset();
     eng::RectTransform* t = GetTransform();
     switch (tweenType) {
     case TweenType::Rotation:
@@ -12,10 +15,7 @@ void BasicAnim::StartAnimation() {
         break;
     case TweenType::Color: {
         eng::Image* image = sprtRenderer.Get();
-        if (!image) {
-            tween.reset();
-            return;
-        }
+        if (!image) return;
         eng::Ref<eng::Image> ref = image;
         tween = eng::Tweens::ToColor(
             image, [ref] { return ref ? ref->GetColor() : eng::Color::White(); },
