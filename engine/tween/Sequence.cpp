@@ -143,7 +143,8 @@ void Sequence::ApplyPosition(float from, float to, bool fire) {
             Tween& child = *item.tween;
             if (child.m_killed) continue;
             const float span = Span(child);
-            const float local = std::min(to - item.start, span);
+            // Compared as the sequence's length was computed, so reaching the end is exact.
+            const float local = to >= item.start + span ? span : std::min(to - item.start, span);
             if (child.m_complete && local >= span) continue;
             if (local < child.m_elapsed) {
                 child.GotoBackward(local);
@@ -155,17 +156,25 @@ void Sequence::ApplyPosition(float from, float to, bool fire) {
             if (interrupted()) return;
         }
     } else {
-        for (std::size_t i = m_items.size(); i-- > 0;) {
-            Item& item = m_items[i];
-            if (!item.tween) {
-                if (item.start >= to) item.fired = false;
-                continue;
-            }
-            Tween& child = *item.tween;
-            if (child.m_killed || !child.m_started) continue;
-            child.GotoBackward(std::max(0.0f, to - item.start));
-            if (interrupted()) return;
+        RewindTo(to);
+    }
+}
+
+void Sequence::RestartLoop() { RewindTo(0.0f); }
+
+void Sequence::RewindTo(float to) {
+    Tween* root = Root();
+    const std::uint64_t gen = Generation();
+    for (std::size_t i = m_items.size(); i-- > 0;) {
+        Item& item = m_items[i];
+        if (!item.tween) {
+            if (item.start >= to) item.fired = false;
+            continue;
         }
+        Tween& child = *item.tween;
+        if (child.m_killed || !child.m_started) continue;
+        child.GotoBackward(std::max(0.0f, to - item.start));
+        if (root->Killed() || Generation() != gen) return;
     }
 }
 

@@ -30,6 +30,7 @@ public:
 
 protected:
     void ApplyPosition(float from, float to, bool fire) override;
+    void RestartLoop() override;
     void MarkKilled() override;
 
 private:
@@ -42,6 +43,8 @@ private:
     bool Adopt(const TweenPtr& tween);
     void Place(float start, TweenPtr tween);
     void Recompute();
+    // Children back to their start (newest first), callbacks armed again; down to `to`.
+    void RewindTo(float to);
     static float Span(const Tween& tween);
 
     std::vector<Item> m_items; // kept sorted by start, stable for equal starts

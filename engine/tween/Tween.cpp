@@ -153,7 +153,7 @@ void Tween::KillNow() {
 }
 
 float Tween::EasedFraction(float position) const {
-    if (m_duration <= 0.0f) return 1.0f;
+    if (m_duration <= 0.0f) return m_instantAtEnd ? 1.0f : 0.0f;
     return Easing::Evaluate(m_ease, position / m_duration);
 }
 
@@ -180,10 +180,12 @@ void Tween::GotoBackward(float time) {
     ++m_generation;
     time = std::max(0.0f, time);
     m_elapsed = time;
-    if (m_complete && time < FullDuration()) m_complete = false;
+    // Back at the very start even a zero-length tween is no longer complete.
+    if (m_complete && (time < FullDuration() || time <= 0.0f)) m_complete = false;
     if (!m_started) return;
     const float local = time - m_delay;
     if (local <= 0.0f || m_duration <= 0.0f) {
+        if (local <= 0.0f) m_instantAtEnd = false; // before the instant: the start value
         ApplyPosition(m_loopPos, 0.0f, false);
         m_loopIndex = 0;
         m_loopPos = 0.0f;
@@ -221,18 +223,38 @@ void Tween::GotoTime(float time, bool fire) {
     const float local = time - m_delay;
 
     if (m_duration <= 0.0f) {
-        // An instant tween lands on its end at once; an endless one simply stays there.
-        ApplyPosition(0.0f, 0.0f, fire);
-        if (Root()->m_killed || m_generation != gen) return;
-        if (finite) m_complete = true;
-        if (fire && !Fire(m_onUpdate, gen)) return;
-        if (!finite) return;
-        if (fire && !Fire(m_onStepComplete, gen)) return;
-        if (fire) Fire(m_onComplete, gen);
+        // An instant tween plays all its loops at once and lands on its end (an even yoyo back
+        // on its start); an endless one shows its end and stays there.
+        const int loops = finite ? m_loops : 1;
+        for (int i = m_loopIndex; i < loops; ++i) {
+            if (!ForwardLoop(i) || (i > 0 && m_loopType == LoopType::Restart)) {
+                m_instantAtEnd = false;
+                RestartLoop();
+                if (Root()->m_killed || m_generation != gen) return;
+            }
+            if (ForwardLoop(i)) {
+                m_instantAtEnd = true;
+                ApplyPosition(0.0f, 0.0f, fire);
+                if (Root()->m_killed || m_generation != gen) return;
+            }
+            const bool last = finite && i + 1 >= loops;
+            if (last) m_complete = true;
+            if (fire && !Fire(m_onUpdate, gen)) return;
+            if (!finite) return;
+            if (fire && !Fire(m_onStepComplete, gen)) return;
+            if (last) {
+                if (fire) Fire(m_onComplete, gen);
+                return;
+            }
+            m_loopIndex = i + 1;
+        }
         return;
     }
 
     int targetLoop = static_cast<int>(std::floor(local / m_duration));
+    // Reaching the full length ends the tween even when float rounding puts local / duration a
+    // hair below the loop count (a sequence hands its children exactly their full length).
+    if (finite && time >= FullDuration()) targetLoop = std::max(targetLoop, m_loops);
     if (targetLoop - m_loopIndex > kMaxLoopsPerStep) {
         // Keep the parity so a yoyo continues in the right direction.
         const int skip = ((targetLoop - m_loopIndex - kMaxLoopsPerStep) / 2) * 2;
@@ -254,7 +276,7 @@ void Tween::GotoTime(float time, bool fire) {
         }
         ++m_loopIndex;
         if (m_loopType == LoopType::Restart) {
-            ApplyPosition(m_loopPos, 0.0f, false);
+            RestartLoop();
             if (Root()->m_killed || m_generation != gen) return;
             m_loopPos = 0.0f;
         }

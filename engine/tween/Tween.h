@@ -93,6 +93,8 @@ protected:
     // Moves the target from loop position `from` to loop position `to` (both in [0, Duration()],
     // forward time coordinates). `fire` is false while rewinding: no callbacks then.
     virtual void ApplyPosition(float from, float to, bool fire) = 0;
+    // Puts the target back at the start of a loop (a restart loop beginning again). No callbacks.
+    virtual void RestartLoop() { ApplyPosition(m_loopPos, 0.0f, false); }
     // Marks this tween and everything inside it killed.
     virtual void MarkKilled();
 
@@ -140,6 +142,7 @@ private:
     int m_loopIndex = 0;      // the loop being played
     float m_loopPos = 0.0f;   // position inside that loop, forward coordinates
     std::uint64_t m_generation = 0;
+    bool m_instantAtEnd = false; // a zero-length tween shows its end (true) or its start
     bool m_started = false;
     bool m_playing = true;
     bool m_complete = false;

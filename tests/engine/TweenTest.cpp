@@ -1,3 +1,4 @@
+#include "engine/core/Random.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tweens.h"
 
@@ -401,6 +402,80 @@ TEST_F(TweenTest, TargetDestroyedKillsTweensReachingIt) {
     EXPECT_FALSE(direct->IsActive());
     EXPECT_EQ(completes, 0);
     EXPECT_FLOAT_EQ(value, 0.0f);
+}
+
+// Random timelines stepped with random frame lengths: every step ends on its end value and every
+// callback runs exactly once per pass, whatever the frames skip over.
+TEST_F(TweenTest, RandomSequencesAlwaysLandOnTheirEndsAndCallOnce) {
+    eng::Random random(20261223);
+    for (int round = 0; round < 200; ++round) {
+        TweenManager::Default().Clear();
+        const int children = random.Range(1, 7);
+        std::vector<float> values(static_cast<std::size_t>(children), 0.0f);
+        std::vector<int> childCompletions(static_cast<std::size_t>(children), 0);
+        std::vector<int> childLoops(static_cast<std::size_t>(children), 1);
+        std::vector<LoopType> childTypes(static_cast<std::size_t>(children), LoopType::Restart);
+        int callbacks = 0, placedCallbacks = 0, seqCompletions = 0, seqSteps = 0;
+        const int passes = random.Range(1, 3);
+        auto seq = Tweens::CreateSequence();
+        for (int i = 0; i < children; ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            const float duration = random.Chance(0.15f) ? 0.0f : random.Range(0.01f, 0.6f);
+            auto leaf = Tweens::To<float>([&values, k] { return values[k]; },
+                                          [&values, k](const float& v) { values[k] = v; }, 1.0f, duration);
+            leaf->SetEase(static_cast<Ease>(random.Range(0, static_cast<int>(Ease::InOutBounce) + 1)));
+            if (random.Chance(0.3f)) leaf->SetDelay(random.Range(0.0f, 0.3f));
+            if (random.Chance(0.3f)) {
+                childLoops[k] = random.Range(2, 4);
+                childTypes[k] = random.Chance(0.5f) ? LoopType::Yoyo : LoopType::Restart;
+                leaf->SetLoops(childLoops[k], childTypes[k]);
+            }
+            leaf->OnComplete([&childCompletions, k] { ++childCompletions[k]; });
+            eng::TweenPtr child = leaf;
+            if (random.Chance(0.25f)) {
+                // Nested inside a sequence of its own, after a pause.
+                auto inner = std::make_shared<eng::Sequence>();
+                inner->AppendInterval(random.Range(0.0f, 0.2f));
+                inner->Append(leaf);
+                child = inner;
+            }
+            switch (random.Range(0, 4)) {
+            case 0: seq->Append(child); break;
+            case 1: seq->Join(child); break;
+            case 2: seq->Insert(random.Range(0.0f, 1.0f), child); break;
+            default:
+                seq->AppendInterval(random.Range(0.0f, 0.2f));
+                seq->Append(child);
+                break;
+            }
+            if (random.Chance(0.4f)) {
+                ++placedCallbacks;
+                seq->InsertCallback(random.Range(0.0f, seq->Duration()), [&callbacks] { ++callbacks; });
+            }
+        }
+        seq->SetLoops(passes, LoopType::Restart);
+        seq->OnStepComplete([&] { ++seqSteps; })->OnComplete([&] { ++seqCompletions; });
+        const float full = seq->FullDuration();
+        const int completeAt = random.Chance(0.3f) ? random.Range(0, 40) : -1;
+        for (int frame = 0; frame < 10000 && seq->IsActive(); ++frame) {
+            if (frame == completeAt) {
+                seq->Complete(); // jumps over the rest, callbacks included
+                continue;
+            }
+            const float dt = random.Chance(0.1f) ? random.Range(0.2f, 1.5f) : random.Range(0.0f, 0.05f);
+            Step(dt);
+        }
+        SCOPED_TRACE(testing::Message() << "round " << round << ", length " << full);
+        ASSERT_FALSE(seq->IsActive());
+        EXPECT_EQ(seqCompletions, 1);
+        EXPECT_EQ(seqSteps, passes);
+        EXPECT_EQ(callbacks, placedCallbacks * passes);
+        for (std::size_t k = 0; k < values.size(); ++k) {
+            const bool backAtStart = childTypes[k] == LoopType::Yoyo && childLoops[k] % 2 == 0;
+            EXPECT_FLOAT_EQ(values[k], backAtStart ? 0.0f : 1.0f) << "child " << k;
+            EXPECT_EQ(childCompletions[k], passes) << "child " << k;
+        }
+    }
 }
 
 } // namespace
