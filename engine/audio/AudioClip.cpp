@@ -40,22 +40,23 @@ std::shared_ptr<AudioClip> AudioClip::Load(std::string_view resourcePath) {
         Log::Warning("Audio: clip \"{}\" not found", resourcePath);
         return nullptr;
     }
+    // Only something that looks like a WAV or an Ogg stream counts as a clip, with or without a
+    // device, so a broken file behaves the same everywhere.
+    const auto bytes = Resources::LoadBytes(resourcePath, ResourceKind::Audio);
+    const bool known = bytes && bytes->size() > 12 &&
+                       (bytes->compare(0, 4, "RIFF") == 0 || bytes->compare(0, 4, "OggS") == 0);
+    if (!known) {
+        Log::Warning("Audio: clip \"{}\" is not a WAV or Ogg file", resourcePath);
+        return nullptr;
+    }
     Mix_Chunk* chunk = nullptr;
     if (AudioDevice::Open()) {
-        const auto bytes = Resources::LoadBytes(resourcePath, ResourceKind::Audio);
-        // Only hand the decoder something that looks like a WAV or an Ogg stream.
-        const bool known = bytes && bytes->size() > 12 &&
-                           (bytes->compare(0, 4, "RIFF") == 0 || bytes->compare(0, 4, "OggS") == 0);
-        if (known) {
-            SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
-            if (rw) {
-                chunk = Mix_LoadWAV_RW(rw, 0);
-                SDL_RWclose(rw);
-            }
+        if (SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()))) {
+            chunk = Mix_LoadWAV_RW(rw, 0);
+            SDL_RWclose(rw);
         }
         if (!chunk) {
-            Log::Warning("Audio: clip \"{}\" could not be decoded: {}", resourcePath,
-                         known ? Mix_GetError() : "not a WAV or Ogg file");
+            Log::Warning("Audio: clip \"{}\" could not be decoded: {}", resourcePath, Mix_GetError());
             return nullptr;
         }
     }

@@ -109,9 +109,7 @@ TEST_F(AudioTest, MissingOrBrokenClipIsALogLineAndSilence) {
     source->PlayOneShot(nullptr);
     source->Play(); // no clip
     EXPECT_FALSE(source->IsPlaying());
-    if (eng::AudioDevice::Open()) {
-        EXPECT_EQ(eng::AudioClip::Load("Sounds/Broken"), nullptr);
-    }
+    EXPECT_EQ(eng::AudioClip::Load("Sounds/Broken"), nullptr);
 }
 
 TEST_F(AudioTest, FadeTweensTheVolumeAndDestroyStopsTheSource) {
