@@ -48,7 +48,7 @@ std::vector<PackedResult> Sample(const fs::path& file, std::size_t stride, std::
 
 fs::path Resources() {
     const char* source = std::getenv("SOLITAIRE_SOURCE_DIR");
-    return fs::path(source ? source : ".") / "resources";
+    return fs::path(source && *source ? source : SOLVER_TEST_SOURCE_DIR) / "resources";
 }
 
 TEST(CommittedLibrary, SampledWinningLinesReplayToAWin) {
