@@ -6,14 +6,9 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace eng {
-
-namespace {
-// Columns and rows of the grid a radial fill is cut into: fine enough for round timers and
-// badges at phone sizes, cheap enough to do every frame.
-constexpr int kRadialCells = 48;
-} // namespace
 
 void Image::SetFillAmount(float amount) { m_fillAmount = std::clamp(amount, 0.0f, 1.0f); }
 
@@ -42,14 +37,23 @@ std::vector<Image::FillPart> Image::FillParts() const {
         const float starts[4] = {-90.0f, 0.0f, 90.0f, 180.0f};
         const float start = starts[std::clamp(m_fillOrigin, 0, 3)] * std::numbers::pi_v<float> / 180.0f;
         const float sweep = f * 2.0f * std::numbers::pi_v<float>;
-        const float cell = 1.0f / kRadialCells;
-        for (int col = 0; col < kRadialCells; ++col) {
-            const float x0 = col * cell;
+        const int cells = std::clamp(m_radialCells, 8, 256);
+        const float cell = 1.0f / static_cast<float>(cells);
+        // Per column, the filled runs of rows; neighbouring columns with the same runs are drawn
+        // as one quad (fewer seams, fewer draws).
+        std::vector<std::pair<int, int>> runs, previous;
+        int previousStart = 0;
+        auto flush = [&](int endColumn) {
+            for (const auto& [r0, r1] : previous)
+                parts.push_back({previousStart * cell, r0 * cell, endColumn * cell, r1 * cell});
+        };
+        for (int col = 0; col < cells; ++col) {
+            runs.clear();
             int runStart = -1;
-            for (int row = 0; row <= kRadialCells; ++row) {
+            for (int row = 0; row <= cells; ++row) {
                 bool in = false;
-                if (row < kRadialCells) {
-                    const float cx = x0 + cell * 0.5f - 0.5f, cy = row * cell + cell * 0.5f - 0.5f;
+                if (row < cells) {
+                    const float cx = (col + 0.5f) * cell - 0.5f, cy = (row + 0.5f) * cell - 0.5f;
                     float a = std::atan2(cy, cx) - start;
                     if (m_fillClockwise) a = -a;
                     a = std::fmod(a, 2.0f * std::numbers::pi_v<float>);
@@ -58,11 +62,17 @@ std::vector<Image::FillPart> Image::FillParts() const {
                 }
                 if (in && runStart < 0) runStart = row;
                 if (!in && runStart >= 0) {
-                    parts.push_back({x0, runStart * cell, x0 + cell, row * cell});
+                    runs.emplace_back(runStart, row);
                     runStart = -1;
                 }
             }
+            if (col == 0 || runs != previous) {
+                if (col > 0) flush(col);
+                previous = runs;
+                previousStart = col;
+            }
         }
+        flush(cells);
         break;
     }
     }
@@ -106,8 +116,14 @@ void Image::Draw(RenderContext& context) {
         if (m_sprite) context.DrawSpriteSliced(*m_sprite, rect, tint);
         else context.FillRect(rect, tint);
         break;
-    case Type::Filled:
+    case Type::Filled: {
+        // A radial fill is cut into cells about two output pixels wide: smooth enough at any size.
+        const Vector2 o0 = context.ToOutput(context.World().MultiplyPoint({rect.x, rect.y, 0}));
+        const Vector2 o1 = context.ToOutput(context.World().MultiplyPoint({rect.x + rect.width, rect.y, 0}));
+        m_radialCells = std::clamp(static_cast<int>(Vector2::Distance(o0, o1) / 2.0f), 16, 160);
         for (const FillPart& part : FillParts()) DrawPart(context, rect, part, tint);
+        break;
+    }
         break;
     }
 }

@@ -58,6 +58,7 @@ private:
     float m_fillAmount = 1.0f;
     bool m_fillClockwise = true;
     bool m_preserveAspect = false;
+    int m_radialCells = 48; // grid of a radial fill; set from the drawn size
 };
 
 } // namespace eng
