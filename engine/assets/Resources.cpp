@@ -143,7 +143,7 @@ std::shared_ptr<Texture> Resources::LoadTexture(std::string_view path) {
 
 std::shared_ptr<Sprite> Resources::LoadSprite(std::string_view path, float pixelsPerUnit) {
     auto texture = LoadTexture(path);
-    if (!texture) return nullptr;
+    if (!texture) return std::make_shared<Sprite>(std::string(path), nullptr, PixelRect{}, pixelsPerUnit);
     return Sprite::FromTexture(std::move(texture), std::string(path), pixelsPerUnit);
 }
 

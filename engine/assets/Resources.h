@@ -38,6 +38,8 @@ public:
     // caller shows its fallback: Texture::Solid or a coloured box).
     static std::shared_ptr<Texture> LoadTexture(std::string_view path);
     // The whole image as a sprite named after the path, at `pixelsPerUnit` image pixels per unit.
+    // A missing image gives (after its log line) a sprite without a picture, which draws as a
+    // coloured box: the gap stays visible and nothing downstream has to handle null.
     static std::shared_ptr<Sprite> LoadSprite(std::string_view path, float pixelsPerUnit = 1.0f);
 
     // The resource names (without extension, sorted, de-duplicated) directly inside `folder`,

@@ -116,7 +116,9 @@ TEST_F(AssetsTest, ImagesLoadAsTexturesAndSprites) {
     EXPECT_EQ(sprite->GetTexture()->Height(), 2);
     m_log.clear();
     EXPECT_EQ(eng::Resources::LoadTexture("Themes/broken"), nullptr);
-    EXPECT_EQ(eng::Resources::LoadSprite("Themes/none"), nullptr);
+    auto placeholder = eng::Resources::LoadSprite("Themes/none");
+    ASSERT_NE(placeholder, nullptr); // drawn as a coloured box
+    EXPECT_EQ(placeholder->GetTexture(), nullptr);
     EXPECT_GE(m_log.size(), 2u);
 }
 
