@@ -36,7 +36,7 @@ void Canvas::Awake() {
         Apply(m_screen);
         return;
     }
-    PointerRouter::Of(*app); // any interface wants pointer input
+    PointerRouter::Of(*app).RegisterCanvas(this); // fitted every frame; any interface wants input
     Apply({static_cast<float>(app->GetScreen().Width()), static_cast<float>(app->GetScreen().Height())});
 }
 

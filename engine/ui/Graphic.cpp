@@ -11,8 +11,6 @@ void Graphic::Awake() {
     if (Application* app = Application::Current()) PointerRouter::Of(*app);
 }
 
-bool Graphic::RaycastContains(Vector2 screenPoint) const { return GetTransform()->ContainsWorldPoint(screenPoint); }
-
 Color Graphic::EffectiveColor() const {
     Color c = m_color;
     c.a *= CanvasGroup::EffectiveAlpha(GetGameObject());

@@ -17,7 +17,6 @@ public:
 
     bool IsRaycastTarget() const override { return m_raycastTarget; }
     void SetRaycastTarget(bool on) { m_raycastTarget = on; }
-    bool RaycastContains(Vector2 screenPoint) const override;
 
     // The colour with the alpha of the canvas groups above applied (what the eye sees).
     Color EffectiveColor() const;

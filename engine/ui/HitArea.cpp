@@ -10,6 +10,4 @@ void HitArea::Awake() {
     if (Application* app = Application::Current()) PointerRouter::Of(*app);
 }
 
-bool HitArea::RaycastContains(Vector2 screenPoint) const { return GetTransform()->ContainsWorldPoint(screenPoint); }
-
 } // namespace eng

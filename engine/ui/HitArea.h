@@ -10,7 +10,6 @@ class HitArea : public Component, public RaycastTarget {
 public:
     bool IsRaycastTarget() const override { return m_raycastTarget; }
     void SetRaycastTarget(bool on) { m_raycastTarget = on; }
-    bool RaycastContains(Vector2 screenPoint) const override;
 
 protected:
     void Awake() override;

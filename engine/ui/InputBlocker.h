@@ -15,7 +15,7 @@ class InputBlocker : public Component, public RaycastTarget {
 public:
     bool IsRaycastTarget() const override { return true; }
     // Full screen: the rect is not consulted, so it also covers a screen that just grew.
-    bool RaycastContains(Vector2) const override { return true; }
+    bool RaycastContains(Vector2, const Rect&) const override { return true; }
 
     // A new root object stretched over the screen, drawn above everything with `sortingOrder`,
     // carrying an InputBlocker; starts inactive unless `active`.

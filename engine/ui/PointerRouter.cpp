@@ -8,6 +8,9 @@
 #include "engine/ui/RectMask.h"
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
+#include <typeinfo>
 
 namespace eng {
 
@@ -44,22 +47,74 @@ void Deliver(Component* c, PointerEventType type, PointerEventData& data) {
     }
 }
 
-bool IsHitCandidate(const GameObject* go, Vector2 point) {
+// The screen point in an object's local plane (z = 0): solves world = M * (u, v, 0) for u, v, so a
+// card turned about the vertical axis is hit where it is drawn. nullopt when seen edge-on.
+std::optional<Vector2> ToLocalPlane(const Matrix4& world, Vector2 point) {
+    const float a = world.At(0, 0), b = world.At(0, 1), c = world.At(1, 0), d = world.At(1, 1);
+    const float det = a * d - b * c;
+    if (std::abs(det) < 1e-8f) return std::nullopt;
+    const float x = point.x - world.m[12], y = point.y - world.m[13];
+    return Vector2{(d * x - b * y) / det, (a * y - c * x) / det};
+}
+
+// What a component's class is to hit testing. A cross-cast to RaycastTarget is slow and most
+// components (transforms, behaviours) are neither targets nor masks, so the answer is kept per
+// class: facts about types, not state of any world.
+struct ComponentKind {
+    const std::type_info* type;
+    bool target;
+    bool mask;
+};
+
+const ComponentKind& KindOf(const Component& c) {
+    static std::vector<ComponentKind> kinds;
+    const std::type_info& type = typeid(c);
+    for (const ComponentKind& k : kinds)
+        if (k.type == &type || *k.type == type) return k;
+    kinds.push_back({&type, dynamic_cast<const RaycastTarget*>(&c) != nullptr, dynamic_cast<const RectMask*>(&c) != nullptr});
+    return kinds.back();
+}
+
+bool IsHitCandidate(const GameObject* go, std::optional<Vector2> local, const Rect& rect) {
     for (const auto& c : go->Components()) {
+        if (!KindOf(*c).target) continue;
         auto* target = dynamic_cast<RaycastTarget*>(c.get());
-        if (!target || !c->IsActiveAndEnabled() || c->IsDestroying()) continue;
-        if (target->IsRaycastTarget() && target->RaycastContains(point)) return true;
+        if (!target || !c->IsActiveAndEnabled() || c->IsDestroying() || !target->IsRaycastTarget()) continue;
+        if (target->RaycastContains(local.value_or(Vector2{1e30f, 1e30f}), rect)) return true;
     }
     return false;
 }
 
-void Walk(GameObject* go, Vector2 point, std::vector<GameObject*>& hits) {
+// Walks one tree in draw order with the world matrix and rect carried down (as the renderer
+// does), so each object costs one matrix product instead of a walk up to its root.
+void Walk(GameObject* go, Vector2 point, const Matrix4& parentWorld, const Rect* parentRect,
+          std::vector<GameObject*>& hits) {
     if (!go->ActiveInHierarchy() || go->IsDestroying()) return;
+    const RectTransform& t = *go->Transform();
+    const Rect rect = t.RectIn(parentRect);
+    const Matrix4 world = parentWorld * t.LocalMatrixIn(parentRect, rect);
+    std::optional<Vector2> local;
+    bool localKnown = false;
+    auto localPoint = [&] {
+        if (!localKnown) {
+            local = ToLocalPlane(world, point);
+            localKnown = true;
+        }
+        return local;
+    };
     // A mask clips its whole subtree for input as for drawing.
-    if (RectMask* mask = go->GetComponent<RectMask>(); mask && mask->IsEnabled() && !mask->ClipContains(point))
-        return;
-    if (IsHitCandidate(go, point) && CanvasGroup::EffectiveBlocksRaycasts(go)) hits.push_back(go);
-    for (const auto& child : go->Children()) Walk(child.get(), point, hits);
+    bool hasTarget = false;
+    for (const auto& c : go->Components()) {
+        const ComponentKind& kind = KindOf(*c);
+        hasTarget = hasTarget || kind.target;
+        if (kind.mask && c->IsEnabled()) {
+            const std::optional<Vector2> p = localPoint();
+            if (!p || !rect.Contains(*p)) return;
+        }
+    }
+    if (hasTarget && IsHitCandidate(go, localPoint(), rect) && CanvasGroup::EffectiveBlocksRaycasts(go))
+        hits.push_back(go);
+    for (const auto& child : go->Children()) Walk(child.get(), point, world, &rect, hits);
 }
 
 } // namespace
@@ -68,7 +123,8 @@ PointerRouter::PointerRouter(Application& app) : m_app(app) {
     m_systemId = app.Systems().Add(FramePhase::Input, "ui.pointer", [this](Application& a) {
         // Canvases first, so every rect matches this frame's screen before hit testing.
         const Vector2 screen{static_cast<float>(a.GetScreen().Width()), static_cast<float>(a.GetScreen().Height())};
-        for (Canvas* canvas : a.Scenes().FindObjectsOfType<Canvas>(true)) canvas->Apply(screen);
+        std::erase_if(m_canvases, [](const Ref<Canvas>& c) { return !c; });
+        for (const Ref<Canvas>& canvas : m_canvases) canvas->Apply(screen);
         // Copy: a handler may push input of its own (tests do), which must wait for the next frame.
         const std::vector<InputEvent> events = a.GetInput().FrameEvents();
         for (const InputEvent& e : events) Handle(e);
@@ -76,6 +132,12 @@ PointerRouter::PointerRouter(Application& app) : m_app(app) {
 }
 
 PointerRouter::~PointerRouter() { m_app.Systems().Remove(m_systemId); }
+
+void PointerRouter::RegisterCanvas(Canvas* canvas) {
+    for (const Ref<Canvas>& c : m_canvases)
+        if (c.Get() == canvas) return;
+    m_canvases.emplace_back(canvas);
+}
 
 PointerRouter& PointerRouter::Of(Application& app) { return app.Service<PointerRouter>(); }
 
@@ -96,7 +158,8 @@ std::vector<GameObject*> PointerRouter::RaycastAll(Vector2 screenPoint) const {
     }
     std::stable_sort(roots.begin(), roots.end(), [](const RootRef& a, const RootRef& b) { return a.order < b.order; });
     std::vector<GameObject*> hits;
-    for (const RootRef& r : roots) Walk(r.root, screenPoint, hits);
+    const Matrix4 identity;
+    for (const RootRef& r : roots) Walk(r.root, screenPoint, identity, nullptr, hits);
     std::reverse(hits.begin(), hits.end());
     return hits;
 }

@@ -30,6 +30,7 @@
 namespace eng {
 
 class Application;
+class Canvas;
 class GameObject;
 struct InputEvent;
 
@@ -51,6 +52,9 @@ public:
     // pixels (10 px at 160 dpi and below).
     float DragThreshold() const;
     void SetDragThreshold(float pixels) { m_dragThreshold = pixels; }
+
+    // Canvases are fitted to the screen at the start of every frame, before hit testing.
+    void RegisterCanvas(Canvas* canvas);
 
     // Feeds one event now (the frame system calls this for each of the frame's input events).
     void Handle(const InputEvent& event);
@@ -81,6 +85,7 @@ private:
     std::uint64_t m_systemId = 0;
     float m_dragThreshold = -1.0f; // < 0: from the screen's dpi
     std::map<int, PointerState> m_pointers;
+    std::vector<Ref<Canvas>> m_canvases;
     bool m_lastDownHit = false;
 };
 
