@@ -143,10 +143,10 @@ void Tween::Goto(float time, bool andPlay) {
 
 void Tween::MarkKilled() { m_killed = true; }
 
-void Tween::KillNow() {
+void Tween::KillNow(bool quiet) {
     if (m_killed) return;
     MarkKilled();
-    if (m_onKill) {
+    if (!quiet && m_onKill) {
         Callback onKill = m_onKill;
         onKill();
     }
@@ -160,7 +160,7 @@ float Tween::EasedFraction(float position) const {
 bool Tween::TargetAlive() {
     if (!m_alive || m_alive()) return true;
     // The object is gone: stop everything that would still reach it, without callbacks.
-    Root()->KillNow();
+    Root()->KillNow(true);
     return false;
 }
 

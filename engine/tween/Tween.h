@@ -43,7 +43,7 @@ public:
     // Tweens are forgotten once complete; keep one to rewind and replay it later.
     TweenPtr SetAutoKill(bool autoKill);
     // A target guard: when it returns false the target is gone and the tween dies quietly
-    // (its completion callbacks never run, so they cannot touch a freed object).
+    // (none of its callbacks, OnKill included, run again, so they cannot touch a freed object).
     TweenPtr SetAliveCheck(std::function<bool()> alive);
 
     TweenPtr OnStart(Callback callback);
@@ -120,7 +120,8 @@ private:
     bool Fire(const Callback& callback, std::uint64_t generation);
     void Advance(float dt) { GotoTime(m_elapsed + dt, true); }
     bool ForwardLoop(int loopIndex) const;
-    void KillNow();
+    // `quiet`: the target is gone, so not even OnKill may run (it could reach the dead object).
+    void KillNow(bool quiet = false);
 
     float m_duration = 0.0f;
     float m_delay = 0.0f;

@@ -130,7 +130,7 @@ void TweenManager::TargetDestroyed(Tween::Target target) {
     std::vector<TweenPtr> all = m_tweens;
     all.insert(all.end(), m_pending.begin(), m_pending.end());
     for (auto& t : all) {
-        if (!t->m_killed && !t->m_parent && t->Involves(target)) t->KillNow();
+        if (!t->m_killed && !t->m_parent && t->Involves(target)) t->KillNow(true);
     }
     if (!m_updating) Sweep();
 }

@@ -51,7 +51,7 @@ public:
     int PlayAll();
 
     // The target is being destroyed: every tween that would reach it (also inside a sequence)
-    // dies at once without running callbacks.
+    // dies at once without running any callback (OnKill included).
     void TargetDestroyed(Tween::Target target);
 
     // A playing, unfinished tween animates `target` (directly or inside a sequence).

@@ -380,6 +380,7 @@ TEST_F(TweenTest, DeadTargetStopsTheWholeSequenceWithoutCallbacks) {
     child->SetAliveCheck([&] { return alive; });
     auto seq = Tweens::CreateSequence();
     seq->Append(child)->AppendCallback([&] { ++completions; })->OnComplete([&] { ++completions; });
+    seq->OnKill([&] { ++completions; });
     Step(0.25f);
     const float before = value;
     alive = false;
@@ -395,7 +396,8 @@ TEST_F(TweenTest, TargetDestroyedKillsTweensReachingIt) {
     seq->Append(TweenValue(1.0f, 1.0f)->SetTarget(&target));
     auto direct = TweenValue(2.0f, 1.0f)->SetTarget(&target);
     int completes = 0;
-    seq->OnComplete([&] { ++completes; });
+    seq->OnComplete([&] { ++completes; })->OnKill([&] { ++completes; });
+    direct->OnKill([&] { ++completes; });
     TweenManager::Default().TargetDestroyed(&target);
     Step(2.0f);
     EXPECT_FALSE(seq->IsActive());
