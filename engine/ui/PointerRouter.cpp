@@ -52,7 +52,9 @@ void Deliver(Component* c, PointerEventType type, PointerEventData& data) {
 std::optional<Vector2> ToLocalPlane(const Matrix4& world, Vector2 point) {
     const float a = world.At(0, 0), b = world.At(0, 1), c = world.At(1, 0), d = world.At(1, 1);
     const float det = a * d - b * c;
-    if (std::abs(det) < 1e-8f) return std::nullopt;
+    // Relative to the matrix's size, so an edge-on card (cos 90 is not quite 0 in floats) is no target.
+    const float size = std::abs(a) + std::abs(b) + std::abs(c) + std::abs(d);
+    if (std::abs(det) <= 1e-5f * size * size) return std::nullopt;
     const float x = point.x - world.m[12], y = point.y - world.m[13];
     return Vector2{(d * x - b * y) / det, (a * y - c * x) / det};
 }

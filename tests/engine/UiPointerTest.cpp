@@ -237,6 +237,21 @@ TEST_F(UiPointer, EventTriggerTakesOnlyTheEventsItHasEntriesFor) {
     EXPECT_EQ(log, (std::vector<std::string>{"down", "begin", "up", "drag", "end"}));
 }
 
+TEST_F(UiPointer, ATurnedObjectIsHitWhereItIsDrawn) {
+    eng::Button* card = MakeButton("card", {540, 960});
+    // Turned 60 degrees about the vertical axis: drawn half as wide (x 490..590).
+    card->GetGameObject()->Transform()->SetLocalEulerAngles({0, 60, 0});
+    Tap({620, 960});
+    EXPECT_TRUE(clicks.empty());
+    Tap({580, 960});
+    EXPECT_EQ(clicks, (std::vector<std::string>{"card"}));
+    // Edge-on it cannot be hit at all.
+    card->GetGameObject()->Transform()->SetLocalEulerAngles({0, 90, 0});
+    clicks.clear();
+    Tap({540, 960});
+    EXPECT_TRUE(clicks.empty());
+}
+
 TEST_F(UiPointer, DestroyedPressObjectIsSkippedSafely) {
     eng::Button* button = MakeButton("button", {540, 960});
     Push(eng::InputEventType::PointerDown, {540, 960});
