@@ -54,10 +54,10 @@ int ExitCodeOf(const BatchOutcome& outcome) {
     return 1;
 }
 
-void Summarize(const BatchOutcome& o, int draw) {
+void Summarize(const BatchOutcome& o) {
     std::string kept;
     for (int b = 0; b < 10; ++b) kept += fmt::format(" {}", o.kept[b]);
-    eng::Log::Info("draw {}: tried {}, kept per bucket{}, {:.0f} s, seed {}", draw, o.tried, kept, o.seconds, o.seed);
+    eng::Log::Info("draw {}: tried {}, kept per bucket{}, {:.0f} s, seed {}", o.draw, o.tried, kept, o.seconds, o.seed);
 }
 
 struct SolveOptions {
@@ -193,51 +193,40 @@ int RunGenerate(const GenerateOptions& o) {
     }
     g_stop = false;
     std::signal(SIGINT, OnInterrupt);
-    const BatchOutcome outcome = RunBatch(settings, g_stop);
+    const BatchOutcome outcome = Solve(settings, g_stop);
     std::signal(SIGINT, SIG_DFL);
     if (outcome.status == BatchOutcome::Status::Failed) {
         eng::Log::Error("generate: {}", outcome.error);
         return 1;
     }
-    Summarize(outcome, settings.draw);
+    Summarize(outcome);
     if (outcome.status == BatchOutcome::Status::Stopped) eng::Log::Info("generate: stopped; start it again to continue");
     return ExitCodeOf(outcome);
 }
 
 int RunAutoGen(GenerateOptions o) {
-    // The one-press library: 200 playouts, 300 deals in every bucket, draw-one then draw-three,
-    // numbered on from one pass to the next.
+    std::string error;
+    o.draw = 1;
     o.runs = 200;
     o.perBucket = 300;
-    o.prefix = 0;
-    std::string error;
-    int deskCount = 0;
-    for (int pass = 1; pass <= 2; ++pass) {
-        o.draw = pass == 1 ? 1 : 3;
-        BatchSettings settings = SettingsOf(o, &error);
-        if (!error.empty()) {
-            eng::Log::Error("autogen: {}", error);
-            return 1;
-        }
-        settings.startDeskCount = deskCount;
-        g_stop = false;
-        std::signal(SIGINT, OnInterrupt);
-        const BatchOutcome outcome = RunBatch(settings, g_stop);
-        std::signal(SIGINT, SIG_DFL);
-        if (outcome.status == BatchOutcome::Status::Failed) {
-            eng::Log::Error("autogen: {}", outcome.error);
-            return 1;
-        }
-        Summarize(outcome, settings.draw);
-        if (outcome.status != BatchOutcome::Status::Done) {
-            eng::Log::Info("autogen: stopped; start it again to continue");
-            return ExitCodeOf(outcome);
-        }
-        deskCount = outcome.deskCount;
-        eng::Log::Info("Done Step: {}", pass);
+    const BatchSettings settings = SettingsOf(o, &error);
+    if (!error.empty()) {
+        eng::Log::Error("autogen: {}", error);
+        return 1;
     }
-    eng::Log::Info("DONE AUTO GEN");
-    return 0;
+    g_stop = false;
+    std::signal(SIGINT, OnInterrupt);
+    const BatchOutcome outcome = AutoGen(settings, g_stop);
+    std::signal(SIGINT, SIG_DFL);
+    if (outcome.status == BatchOutcome::Status::Failed) {
+        eng::Log::Error("autogen: {}", outcome.error);
+        return 1;
+    }
+    if (outcome.status == BatchOutcome::Status::Stopped) {
+        Summarize(outcome);
+        eng::Log::Info("autogen: stopped; start it again to continue");
+    }
+    return ExitCodeOf(outcome);
 }
 
 int RunCollect(const std::vector<std::string>& files, const std::string& out, std::uint64_t seed, bool seedGiven) {
@@ -280,12 +269,8 @@ bool ReadLvDatas(const std::string& file, GamePlayLvDatas& out) {
 int RunExport(const std::string& draw1, const std::string& draw3, const std::string& out) {
     GamePlayLvDatas Draw1Prefab, Draw3Prefab;
     if (!ReadLvDatas(draw1, Draw1Prefab) || !ReadLvDatas(draw3, Draw3Prefab)) return 1;
-    const fs::path dir = ToolRoot(out) / "export";
-    std::error_code ec;
-    fs::create_directories(dir, ec);
-    if (!eng::FileIO::WriteAtomic(dir / "deskdraw1.data", IndexListText(Draw1Prefab)) ||
-        !eng::FileIO::WriteAtomic(dir / "deskdraw3.data", IndexListText(Draw3Prefab))) {
-        eng::Log::Error("export: cannot write the index lists in {}", dir.string());
+    if (const std::string error = exportdata(ToolRoot(out), Draw1Prefab, Draw3Prefab); !error.empty()) {
+        eng::Log::Error("export: {}", error);
         return 1;
     }
     eng::Log::Info("Done export");
@@ -352,7 +337,7 @@ int RunDaily(const std::string& library, const std::string& index, const std::st
     const fs::path dir = ToolRoot(out);
     std::error_code ec;
     fs::create_directories(dir, ec);
-    if (!eng::FileIO::WriteAtomic(target, paths.ToJson().dump()) || !eng::FileIO::WriteAtomic(dir / "DailyData.data", paths.DailyText())) {
+    if (!eng::FileIO::WriteAtomic(target, paths.ToJson().dump()) || !paths.ExportDailyData(dir)) {
         eng::Log::Error("daily: cannot write {} or {}", target.string(), (dir / "DailyData.data").string());
         return 1;
     }

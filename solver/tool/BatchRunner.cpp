@@ -131,12 +131,14 @@ std::optional<BatchOutcome> ReadBatchState(const fs::path& root, int draw, bool*
     if (j.is_discarded() || !ParseState(j, out, next, key, isDone)) return std::nullopt;
     if (done) *done = isDone;
     out.status = isDone ? BatchOutcome::Status::Done : BatchOutcome::Status::Stopped;
+    out.draw = draw;
     return out;
 }
 
-BatchOutcome RunBatch(const BatchSettings& settings, const std::atomic<bool>& stop) {
+BatchOutcome Solve(const BatchSettings& settings, const std::atomic<bool>& stop) {
     BatchOutcome outcome;
     outcome.fullAt.fill(-1);
+    outcome.draw = settings.draw;
     bool expected = false;
     if (!g_batchRunning.compare_exchange_strong(expected, true)) {
         outcome.error = "a batch is already running: one batch at a time";
@@ -178,6 +180,7 @@ BatchOutcome RunBatch(const BatchSettings& settings, const std::atomic<bool>& st
                 return outcome;
             } else {
                 saved.status = done ? BatchOutcome::Status::Done : BatchOutcome::Status::Stopped;
+                saved.draw = settings.draw;
                 outcome = saved;
                 resumed = true;
                 if (done) return outcome;
@@ -313,6 +316,9 @@ BatchOutcome RunBatch(const BatchSettings& settings, const std::atomic<bool>& st
 
     bool failed = false;
     bool finished = false;
+    constexpr int kNoDealLimit = 200;
+    int noDealInARow = 0;
+    bool anyDeal = outcome.tried > 0 && resumed;
     while (!failed && !finished) {
         DealOutcome item;
         bool have = false;
@@ -330,48 +336,60 @@ BatchOutcome RunBatch(const BatchSettings& settings, const std::atomic<bool>& st
             }
         }
         if (have) {
-        ++outcome.tried;
-        if (item.noDeal) {
-            if (log) log << "Wrong Input Data\n";
-        } else if (item.record) {
-            SavedDeskData& record = *item.record;
-            const int bucket = winrateSubPath(record.WinRate);
-            ++outcome.measured[bucket];
-            if (outcome.kept[bucket] < desired) {
-                const std::string name = DeskName(settings.draw, static_cast<long long>(outcome.deskCount) + settings.deskIdPrefix, record.WinRate);
-                if (log) {
-                    log << fmt::format("{}\t{}\t{}\t{}\t{}\t{}\t{}\t{}\t{}\t{}\n", name, record.TestRun, record.WinCount, record.MinWinStep,
-                                       record.AvgWinStep, record.MaxWinStep, record.WinRate, record.AvgChoice, record.SeeChallengeStep,
-                                       record.MoveFromFoudation);
-                }
-                if (std::string why = SaveResult(settings.root, record, name, bucket, settings.draw); !why.empty()) {
-                    outcome.error = why;
+            ++outcome.tried;
+            if (item.noDeal) {
+                if (log) log << "Wrong Input Data\n";
+                // A layout or a set of switches that never deals would spin for ever: give up on it.
+                if (++noDealInARow >= kNoDealLimit && !anyDeal) {
+                    outcome.error =
+                        fmt::format("Wrong Input Data: the layout or the pattern switches gave no deal in {} tries", kNoDealLimit);
                     failed = true;
                     break;
                 }
-                ++outcome.kept[bucket];
-                ++outcome.deskCount;
-                if (outcome.kept[bucket] == desired) outcome.fullAt[bucket] = elapsed();
-                {
-                    std::lock_guard lk(mu);
-                    next = committed + 1;
-                }
-                outcome.seconds = elapsed();
-                if (!writeState(false)) {
-                    outcome.error = "cannot write the batch progress " + statePath.string();
-                    failed = true;
-                    break;
+            } else {
+                anyDeal = true;
+                noDealInARow = 0;
+            }
+            if (item.record) {
+                SavedDeskData& record = *item.record;
+                const int bucket = winrateSubPath(record.WinRate);
+                ++outcome.measured[bucket];
+                if (outcome.kept[bucket] < desired) {
+                    const std::string name =
+                        DeskName(settings.draw, static_cast<long long>(outcome.deskCount) + settings.deskIdPrefix, record.WinRate);
+                    if (log) {
+                        log << fmt::format("{}\t{}\t{}\t{}\t{}\t{}\t{}\t{}\t{}\t{}\n", name, record.TestRun, record.WinCount,
+                                           record.MinWinStep, record.AvgWinStep, record.MaxWinStep, record.WinRate, record.AvgChoice,
+                                           record.SeeChallengeStep, record.MoveFromFoudation);
+                    }
+                    if (std::string why = SaveResult(settings.root, record, name, bucket, settings.draw); !why.empty()) {
+                        outcome.error = why;
+                        failed = true;
+                        break;
+                    }
+                    ++outcome.kept[bucket];
+                    ++outcome.deskCount;
+                    if (outcome.kept[bucket] == desired) outcome.fullAt[bucket] = elapsed();
+                    {
+                        std::lock_guard lk(mu);
+                        next = committed + 1;
+                    }
+                    outcome.seconds = elapsed();
+                    if (!writeState(false)) {
+                        outcome.error = "cannot write the batch progress " + statePath.string();
+                        failed = true;
+                        break;
+                    }
                 }
             }
-        }
-        {
-            std::lock_guard lk(mu);
-            ++committed;
-            next = committed;
-        }
-        spaceCv.notify_all();
-        if (allFull()) finished = true;
-        if (settings.maxDeals >= 0 && next >= settings.maxDeals) finished = true;
+            {
+                std::lock_guard lk(mu);
+                ++committed;
+                next = committed;
+            }
+            spaceCv.notify_all();
+            if (allFull()) finished = true;
+            if (settings.maxDeals >= 0 && next >= settings.maxDeals) finished = true;
         }
         if (failed) break;
         const auto now = std::chrono::steady_clock::now();
@@ -403,6 +421,25 @@ BatchOutcome RunBatch(const BatchSettings& settings, const std::atomic<bool>& st
     else if (done || (finished && settings.maxDeals >= 0)) outcome.status = BatchOutcome::Status::Done;
     else outcome.status = BatchOutcome::Status::Stopped;
     if (log) log.flush();
+    return outcome;
+}
+
+BatchOutcome AutoGen(BatchSettings base, const std::atomic<bool>& stop) {
+    base.maxTestRun = 200;
+    base.filters.desiredPerBucket = 300;
+    base.deskIdPrefix = 0;
+    BatchOutcome outcome;
+    int deskCount = 0;
+    for (int pass = 1; pass <= 2; ++pass) {
+        BatchSettings settings = base;
+        settings.draw = pass == 1 ? 1 : 3;
+        settings.startDeskCount = deskCount;
+        outcome = Solve(settings, stop);
+        if (outcome.status != BatchOutcome::Status::Done) return outcome;
+        deskCount = outcome.deskCount;
+        eng::Log::Info("Done Step: {}", pass);
+    }
+    eng::Log::Info("DONE AUTO GEN");
     return outcome;
 }
 

@@ -40,6 +40,7 @@ struct BatchOutcome {
     enum class Status { Done, Stopped, Failed };
     Status status = Status::Failed;
     std::string error;
+    int draw = 1;
     std::uint64_t seed = 0;
     long long tried = 0;                // SolveProcess, over every run of this batch
     std::array<int, 10> kept{};         // WinableDeskfound
@@ -51,7 +52,12 @@ struct BatchOutcome {
 
 // Runs (or continues) the batch until every bucket is full, `stop` is set, `maxDeals` are
 // tried, or a write fails. Only one batch runs at a time per process and per output tree.
-BatchOutcome RunBatch(const BatchSettings& settings, const std::atomic<bool>& stop);
+BatchOutcome Solve(const BatchSettings& settings, const std::atomic<bool>& stop);
+
+// The one-press library (AutoGen): 200 playouts and 300 deals in every bucket, first draw-one and
+// then draw-three, the second pass numbering on from the first. `base` gives the threads, seed,
+// move limit, output tree and scratch folder. Done only when both passes are complete.
+BatchOutcome AutoGen(BatchSettings base, const std::atomic<bool>& stop);
 
 // The saved progress of the batch of `draw` in `root`, if any.
 std::optional<BatchOutcome> ReadBatchState(const std::filesystem::path& root, int draw, bool* done = nullptr);

@@ -113,6 +113,12 @@ std::string ResourcesDeskPath::DailyText() const {
     return text;
 }
 
+bool ResourcesDeskPath::ExportDailyData(const fs::path& dir) const {
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    return eng::FileIO::WriteAtomic(dir / "DailyData.data", DailyText());
+}
+
 nlohmann::ordered_json ResourcesDeskPath::ToJson() const {
     return nlohmann::ordered_json{{"List1", StringLists(List1)}, {"List3", StringLists(List3)}, {"DailyData", StringLists(DailyData)}};
 }
@@ -220,6 +226,15 @@ std::string IndexListText(const GamePlayLvDatas& list) {
     std::string text;
     for (std::size_t i = 0; i < list.data.size(); ++i) text += fmt::format("{}\t{}\n", i, list.data[i].ID);
     return text;
+}
+
+std::string exportdata(const fs::path& root, const GamePlayLvDatas& Draw1Prefab, const GamePlayLvDatas& Draw3Prefab) {
+    const fs::path dir = root / "export";
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (!eng::FileIO::WriteAtomic(dir / "deskdraw1.data", IndexListText(Draw1Prefab))) return "cannot write " + (dir / "deskdraw1.data").string();
+    if (!eng::FileIO::WriteAtomic(dir / "deskdraw3.data", IndexListText(Draw3Prefab))) return "cannot write " + (dir / "deskdraw3.data").string();
+    return {};
 }
 
 std::string PackLibrary(const fs::path& root, const fs::path& library, int* packed) {

@@ -27,6 +27,8 @@ struct ResourcesDeskPath {
     void GenerateDailyData(SolverRng& rng, std::string* error);
     // The daily table as text: 372 lines "draw-one path<TAB>draw-three path".
     std::string DailyText() const;
+    // Writes the daily table to dir/"DailyData.data" (atomically); false when it cannot.
+    bool ExportDailyData(const std::filesystem::path& dir) const;
 
     nlohmann::ordered_json ToJson() const;
     static bool FromJson(const nlohmann::json& json, ResourcesDeskPath& out, std::string* error);
@@ -54,6 +56,10 @@ void MakeData(const std::vector<std::filesystem::path>& files, SolverRng& rng, G
 
 // "position<TAB>ID" per entry, one line each.
 std::string IndexListText(const GamePlayLvDatas& list);
+
+// Writes root/export/deskdraw1.data and deskdraw3.data from the two prepared lists. Empty on
+// success, else what failed.
+std::string exportdata(const std::filesystem::path& root, const GamePlayLvDatas& Draw1Prefab, const GamePlayLvDatas& Draw3Prefab);
 
 // Packs the generated tree `root` (DeskData and DeskData_DeskCode) into the game library
 // `library`: the deck code files per draw and bucket, and the result records of each draw mode

@@ -60,8 +60,8 @@ protected:
 
 TEST_F(BatchRunnerTest, SameSeedKeepsSameDealsWhateverTheThreadCount) {
     std::atomic<bool> stop{false};
-    const BatchOutcome one = RunBatch(Settings("one", 1), stop);
-    const BatchOutcome four = RunBatch(Settings("four", 4), stop);
+    const BatchOutcome one = Solve(Settings("one", 1), stop);
+    const BatchOutcome four = Solve(Settings("four", 4), stop);
     ASSERT_EQ(one.status, BatchOutcome::Status::Done) << one.error;
     ASSERT_EQ(four.status, BatchOutcome::Status::Done) << four.error;
     EXPECT_EQ(one.tried, four.tried);
@@ -85,13 +85,13 @@ TEST_F(BatchRunnerTest, SameSeedKeepsSameDealsWhateverTheThreadCount) {
 
 TEST_F(BatchRunnerTest, StoppedBatchContinuesToTheSameLibrary) {
     std::atomic<bool> stop{false};
-    const BatchOutcome whole = RunBatch(Settings("whole", 2), stop);
+    const BatchOutcome whole = Solve(Settings("whole", 2), stop);
     ASSERT_EQ(whole.status, BatchOutcome::Status::Done);
 
     // Cut the batch off after a few deals (as a crash or Ctrl-C would), then start it again.
     BatchSettings part = Settings("parts", 3);
     part.maxDeals = 15;
-    const BatchOutcome first = RunBatch(part, stop);
+    const BatchOutcome first = Solve(part, stop);
     ASSERT_NE(first.status, BatchOutcome::Status::Failed) << first.error;
     bool done = true;
     auto saved = ReadBatchState(part.root, 3, &done);
@@ -101,14 +101,14 @@ TEST_F(BatchRunnerTest, StoppedBatchContinuesToTheSameLibrary) {
 
     part.maxDeals = -1;
     part.seed.reset();  // a restart without a seed continues the saved one
-    const BatchOutcome rest = RunBatch(part, stop);
+    const BatchOutcome rest = Solve(part, stop);
     ASSERT_EQ(rest.status, BatchOutcome::Status::Done) << rest.error;
     EXPECT_EQ(rest.tried, whole.tried);
     EXPECT_EQ(rest.deskCount, whole.deskCount);
     EXPECT_EQ(Files(m_dir / "whole"), Files(m_dir / "parts"));
 
     // A finished batch started again does nothing more.
-    const BatchOutcome again = RunBatch(part, stop);
+    const BatchOutcome again = Solve(part, stop);
     EXPECT_EQ(again.status, BatchOutcome::Status::Done);
     EXPECT_EQ(again.tried, whole.tried);
 }
@@ -121,7 +121,7 @@ TEST_F(BatchRunnerTest, StopFlagEndsTheBatchWithWholeFiles) {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         stop = true;
     });
-    const BatchOutcome outcome = RunBatch(s, stop);
+    const BatchOutcome outcome = Solve(s, stop);
     stopper.join();
     EXPECT_EQ(outcome.status, BatchOutcome::Status::Stopped);
     auto saved = ReadBatchState(s.root, 3);
@@ -139,32 +139,32 @@ TEST_F(BatchRunnerTest, RefusesWhatWouldMixOrLoseDeals) {
     BatchSettings blocked = Settings("blocked", 2);
     fs::create_directories(blocked.root);
     ASSERT_TRUE(eng::FileIO::WriteAtomic(blocked.root / "DeskData", "not a folder"));
-    const BatchOutcome failed = RunBatch(blocked, stop);
+    const BatchOutcome failed = Solve(blocked, stop);
     EXPECT_EQ(failed.status, BatchOutcome::Status::Failed);
     EXPECT_NE(failed.error.find("DeskData"), std::string::npos) << failed.error;
 
     // A saved batch continues only with its own settings and seed.
     BatchSettings s = Settings("saved", 2);
     s.maxDeals = 5;
-    ASSERT_NE(RunBatch(s, stop).status, BatchOutcome::Status::Failed);
+    ASSERT_NE(Solve(s, stop).status, BatchOutcome::Status::Failed);
     s.maxDeals = -1;
     s.maxTestRun = 13;
-    EXPECT_EQ(RunBatch(s, stop).status, BatchOutcome::Status::Failed);
+    EXPECT_EQ(Solve(s, stop).status, BatchOutcome::Status::Failed);
     s.maxTestRun = 12;
     s.seed = 78;
-    EXPECT_EQ(RunBatch(s, stop).status, BatchOutcome::Status::Failed);
+    EXPECT_EQ(Solve(s, stop).status, BatchOutcome::Status::Failed);
     s.fresh = true;
     s.maxDeals = 3;
-    EXPECT_NE(RunBatch(s, stop).status, BatchOutcome::Status::Failed);
+    EXPECT_NE(Solve(s, stop).status, BatchOutcome::Status::Failed);
 
     // One batch at a time: a second one while the first runs is refused.
     std::atomic<bool> stopLong{false};
     BatchSettings longRun = Settings("long", 2);
     longRun.filters.desiredPerBucket = 1000;
     BatchOutcome second;
-    std::thread first([&] { RunBatch(longRun, stopLong); });
+    std::thread first([&] { Solve(longRun, stopLong); });
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    second = RunBatch(Settings("other", 1), stop);
+    second = Solve(Settings("other", 1), stop);
     stopLong = true;
     first.join();
     EXPECT_EQ(second.status, BatchOutcome::Status::Failed);

@@ -17,6 +17,8 @@ expect_fail "52" "$TOOL" solve --deck-json '[1,2,3]' --runs 2
 expect_fail "position 1 repeats card 0" "$TOOL" solve --deck-json "[0,0$(for i in $(seq 2 51); do printf ',%d' $i; done)]" --runs 2
 expect_fail "draw" "$TOOL" solve --deck-json '[0]' --draw 2
 expect_fail "layout cell 7: the offset field" "$TOOL" generate --draw 1 --per-bucket 1 --runs 2 --layout "$DATA/bad_layout.txt" --out "$WORK/out"
+printf '13;B;2\n' > "$WORK/never.txt"; for i in $(seq 51); do echo >> "$WORK/never.txt"; done
+expect_fail "Wrong Input Data" "$TOOL" generate --draw 1 --per-bucket 1 --runs 2 --layout "$WORK/never.txt" --threads 2 --out "$WORK/out"
 expect_fail "patterns" "$TOOL" generate --draw 1 --patterns 0,13 --out "$WORK/out"
 expect_fail "runs" "$TOOL" generate --draw 1 --runs -5 --out "$WORK/out"
 expect_fail "replay" "$TOOL" replay "$DATA/bad_layout.txt" --draw 1
