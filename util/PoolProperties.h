@@ -3,6 +3,8 @@
 //
 // The template (`m_prefab`) is the path of a registered engine template (eng::Templates); for
 // source Resource it is looked up by `m_resourceName` when the pool is filled.
+#include "engine/core/Json.h"
+
 #include <cstdint>
 #include <string>
 
@@ -57,5 +59,11 @@ constexpr PoolProperties::Behaviour operator|(PoolProperties::Behaviour a, PoolP
 constexpr PoolProperties::Behaviour operator&(PoolProperties::Behaviour a, PoolProperties::Behaviour b) {
     return static_cast<PoolProperties::Behaviour>(static_cast<std::int32_t>(a) & static_cast<std::int32_t>(b));
 }
+
+// Pool configurations as JSON (designer-tuned pools in resources/): keys are the field names in
+// declared order, enumerations as their numbers. Reading is lenient: a missing or mistyped key
+// keeps the current value.
+void to_json(eng::ordered_json& j, const PoolProperties& p);
+void from_json(const eng::ordered_json& j, PoolProperties& p);
 
 } // namespace Merolk::PrefabPool::Player

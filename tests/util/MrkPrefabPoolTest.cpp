@@ -275,3 +275,27 @@ TEST_F(Pool, ACopyDestroyedByItsTakerIsReplaced) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(PoolPropertiesJson, WritesFieldsInDeclaredOrderAndReadsLeniently) {
+    using namespace Merolk::PrefabPool::Player;
+    PoolProperties p{"Touch", PoolProperties::Source::Prefab, "Touch", "Fx/Touch", 3, 3, PoolProperties::Behaviour::CycleUsed};
+    p.m_cullDelay = 0.5f;
+    const eng::ordered_json j = p;
+    EXPECT_EQ(j.dump(),
+              R"({"m_poolName":"Touch","m_poolSource":0,"m_resourceName":"Touch","m_prefab":"Fx/Touch","m_initialSize":3,)"
+              R"("m_maximumSize":3,"m_behaviour":1,"m_cullSize":0,"m_cullDelay":0.5,"m_keepObjectsEnabled":false})");
+    PoolProperties back = j.get<PoolProperties>();
+    EXPECT_EQ(back.m_prefab, "Fx/Touch");
+    EXPECT_TRUE(back.Has(PoolProperties::Behaviour::CycleUsed));
+    // Missing, mistyped and out-of-range values keep what was there.
+    PoolProperties q = p;
+    from_json(*eng::Json::Parse(R"({"m_initialSize":"many","m_poolSource":9,"m_maximumSize":5,"extra":1})"), q);
+    EXPECT_EQ(q.m_initialSize, 3);
+    EXPECT_EQ(q.m_poolSource, PoolProperties::Source::Prefab);
+    EXPECT_EQ(q.m_maximumSize, 5);
+    EXPECT_EQ(q.m_poolName, "Touch");
+}
+
+} // namespace
