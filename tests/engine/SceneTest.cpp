@@ -233,3 +233,55 @@ TEST(SceneTest, RectTransformAnchorsPivotAndFlipSqueeze) {
 }
 
 } // namespace
+
+namespace {
+
+// Destroys another object when destroyed itself.
+struct Chain : eng::Component {
+    eng::Ref<eng::GameObject> next;
+    int* destroyed = nullptr;
+    void OnDestroy() override {
+        ++*destroyed;
+        if (next) eng::Object::Destroy(next.Get());
+    }
+};
+
+TEST(SceneTest, DestroyEdgeCasesAreSafe) {
+    eng::Application app;
+    int destroyed = 0;
+    // Parent and child destroyed in the same frame, child first: each goes exactly once.
+    auto* parent = eng::GameObject::Create("Parent");
+    auto* child = eng::GameObject::Create("Child", parent);
+    child->AddComponent<Chain>()->destroyed = &destroyed;
+    parent->AddComponent<Chain>()->destroyed = &destroyed;
+    eng::Object::Destroy(child);
+    eng::Object::Destroy(parent);
+    eng::Object::Destroy(parent); // twice is harmless
+    // A destroy from OnDestroy lands in the same flush.
+    auto* a = eng::GameObject::Create("A");
+    auto* b = eng::GameObject::Create("B");
+    auto* chain = a->AddComponent<Chain>();
+    chain->destroyed = &destroyed;
+    chain->next = b;
+    b->AddComponent<Chain>()->destroyed = &destroyed;
+    eng::Object::Destroy(a);
+    app.Step();
+    EXPECT_EQ(destroyed, 4);
+    EXPECT_EQ(eng::GameObject::Find("B"), nullptr);
+    EXPECT_TRUE(app.Scenes().ActiveScene()->Roots().empty());
+
+    // A component alone goes; its object stays. A transform cannot go alone.
+    auto* keeper = eng::GameObject::Create("Keeper");
+    auto* lone = keeper->AddComponent<Chain>();
+    lone->destroyed = &destroyed;
+    eng::Ref<Chain> loneRef(lone);
+    eng::Object::Destroy(lone);
+    eng::Object::Destroy(keeper->Transform());
+    app.Step();
+    EXPECT_FALSE(loneRef);
+    EXPECT_EQ(destroyed, 5);
+    EXPECT_NE(keeper->Transform(), nullptr);
+    EXPECT_EQ(keeper->Components().size(), 1u);
+}
+
+} // namespace
