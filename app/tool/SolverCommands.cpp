@@ -404,6 +404,14 @@ int RunReplay(const std::string& file, int givenDraw, bool quiet) {
             eng::Log::Error("replay: cannot write {}", scratch.string());
             return 1;
         }
+        if (!many) {
+            // The numbers the tool shows for a loaded result (ReadResult).
+            const auto& d = r.record;
+            std::printf("TestRun %d  WinCount %d  MinWinStep %d  AvgWinStep %d  MaxWinStep %d  WinRate %d  AvgChoice %d  "
+                        "SeeChallengeStep \"%s\"  MoveFromFoudation %d  SplitChoice %d\n",
+                        d.TestRun, d.WinCount, d.MinWinStep, d.AvgWinStep, d.MaxWinStep, d.WinRate, d.AvgChoice, d.SeeChallengeStep.c_str(),
+                        d.MoveFromFoudation, d.WinMove->SplitChoice);
+        }
         auto copy = eng::FileIO::ReadText(scratch);
         std::vector<std::string> steps;
         const ReplayOutcome outcome = ReplayWinMove(copy ? *copy : std::string(), *r.record.WinMove, draw == 1, many || quiet ? nullptr : &steps);
@@ -419,6 +427,46 @@ int RunReplay(const std::string& file, int givenDraw, bool quiet) {
     fs::remove(scratch, ec);
     if (many) std::printf("%d of %zu winning lines replay to a win\n", won, results.size());
     return lost == 0 && won > 0 ? 0 : 1;
+}
+
+// Checks a layout and saves it as the tool's saved layout {"vs": [52 texts]} in
+// SolitaireTool/InputData, named by the current time in ticks (ExportInputData).
+int RunLayout(const std::string& file, const std::string& out) {
+    auto text = eng::FileIO::ReadText(file);
+    if (!text) {
+        eng::Log::Error("layout: cannot read {}", file);
+        return 1;
+    }
+    std::string error;
+    if (!ParseLayoutText(*text, &error)) {
+        eng::Log::Error("layout: {}: {}", file, error);
+        return 1;
+    }
+    // Keep the cell texts as written, in deck-position order.
+    std::vector<std::string> cells;
+    const auto json = nlohmann::json::parse(*text, nullptr, false);
+    if (!json.is_discarded() && json.is_object() && json.contains("vs")) {
+        for (const auto& v : json["vs"]) cells.push_back(v.is_string() ? v.get<std::string>() : std::string());
+    } else {
+        std::istringstream stream(*text);
+        std::string line;
+        while (std::getline(stream, line) && cells.size() < 52) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            cells.push_back(line);
+        }
+        cells.resize(52);
+    }
+    const fs::path dir = ToolRoot(out) / "InputData";
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    const fs::path target = dir / fmt::format("{}.data", NowTicks());
+    if (!eng::FileIO::WriteAtomic(target, nlohmann::ordered_json{{"vs", cells}}.dump())) {
+        eng::Log::Error("layout: cannot write {}", target.string());
+        return 1;
+    }
+    std::printf("%s\n", target.string().c_str());
+    eng::Log::Info("Done export");
+    return 0;
 }
 
 } // namespace
@@ -522,6 +570,12 @@ void RegisterSolverCommands(CLI::App& app, int& exitCode) {
     p->add_option("--from", (*packOpts)[0], "Generated tree (default: the documents folder's SolitaireTool)");
     p->add_option("--library", (*packOpts)[1], "The game's DeskData_DeskCode folder")->required();
     p->callback([packOpts, &exitCode]() { exitCode = RunPack((*packOpts)[0], (*packOpts)[1]); });
+
+    auto layoutOpts = std::make_shared<std::array<std::string, 2>>();
+    auto* l = app.add_subcommand("layout", "Check a layout and save it as a saved layout in SolitaireTool/InputData");
+    l->add_option("file", (*layoutOpts)[0], "Layout: {\"vs\": [52 cells]} or 52 lines")->required()->check(CLI::ExistingFile);
+    l->add_option("--out", (*layoutOpts)[1], "Output tree (default: the documents folder's SolitaireTool)");
+    l->callback([layoutOpts, &exitCode]() { exitCode = RunLayout((*layoutOpts)[0], (*layoutOpts)[1]); });
 
     auto replayFile = std::make_shared<std::string>();
     auto replayDraw = std::make_shared<int>(0);

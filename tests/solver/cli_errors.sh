@@ -21,11 +21,15 @@ printf '13;B;2\n' > "$WORK/never.txt"; for i in $(seq 51); do echo >> "$WORK/nev
 expect_fail "Wrong Input Data" "$TOOL" generate --draw 1 --per-bucket 1 --runs 2 --layout "$WORK/never.txt" --threads 2 --out "$WORK/out"
 expect_fail "patterns" "$TOOL" generate --draw 1 --patterns 0,13 --out "$WORK/out"
 expect_fail "runs" "$TOOL" generate --draw 1 --runs -5 --out "$WORK/out"
+expect_fail "layout cell 7" "$TOOL" layout "$DATA/bad_layout.txt" --out "$WORK/out"
 expect_fail "replay" "$TOOL" replay "$DATA/bad_layout.txt" --draw 1
 if [ -e "$WORK/out/DeskData" ] || [ -e "$WORK/out/DeskData_DeskCode" ]; then echo "a refused run wrote deal files"; fail=1; fi
 
+saved=$("$TOOL" layout "$DATA/layout.txt" --out "$WORK/good" 2>/dev/null) || { echo "layout failed"; fail=1; }
+[ -s "$saved" ] || { echo "layout saved nothing"; fail=1; }
+
 # A good run: a shaped layout, a few deals, then collect, export, index, daily and replay on it.
-"$TOOL" generate --draw 3 --per-bucket 1 --runs 10 --max-step 200 --seed 5 --threads 2 --layout "$DATA/layout.txt" \
+"$TOOL" generate --draw 3 --per-bucket 1 --runs 10 --max-step 200 --seed 5 --threads 2 --layout "$saved" \
   --max-deals 400 --out "$WORK/good" 2>/dev/null || { echo "generate failed"; fail=1; }
 "$TOOL" generate --draw 1 --per-bucket 1 --runs 10 --max-step 200 --seed 5 --threads 2 --patterns 1,6 \
   --max-deals 100 --out "$WORK/good" 2>/dev/null || { echo "generate with patterns failed"; fail=1; }
