@@ -13,6 +13,8 @@
 // A started routine runs at once, inside StartRoutine, up to its first wait; then the scheduler
 // (FramePhase::Routines, after Update) resumes it once per frame when its wait is over. Waits:
 //   co_await eng::NextFrame();                 the next frame
+//   co_await eng::EndOfFrame();                the end of this frame (after LateUpdate and the
+//                                              destroy flush)
 //   co_await eng::WaitSeconds(s);              s seconds of scaled time (at least one frame)
 //   co_await eng::WaitRealSeconds(s);          s seconds of unscaled time (at least one frame)
 //   co_await eng::WaitUntil(condition);        checked once per frame, from the next frame on
@@ -97,6 +99,12 @@ private:
 
 // Awaitables. Each suspends the routine and tells the scheduler when it may go on.
 struct NextFrame {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const;
+    void await_resume() const noexcept {}
+};
+
+struct EndOfFrame {
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const;
     void await_resume() const noexcept {}

@@ -70,6 +70,12 @@ void NextFrame::await_suspend(Routine::Handle h) const {
     RoutineScheduler::StateOf(h)->ready = [&time, frame] { return time.FrameCount() > frame; };
 }
 
+void EndOfFrame::await_suspend(Routine::Handle h) const {
+    RoutineState* state = RoutineScheduler::StateOf(h);
+    state->ready = nullptr;
+    state->atEndOfFrame = true;
+}
+
 namespace {
 // Steps of 1/60 add up with rounding error; a microsecond of slack keeps "1 second" at 60 frames.
 constexpr double kSlack = 1e-6;
@@ -130,10 +136,14 @@ void Component::StopAllRoutines() {
 
 RoutineScheduler::RoutineScheduler(Application& app) : m_app(app) {
     m_systemId = app.Systems().Add(FramePhase::Routines, "routines", [this](Application&) { Tick(); });
+    // First among the end-of-frame systems, so what they save sees the routines' last changes.
+    m_endSystemId =
+        app.Systems().Add(FramePhase::EndOfFrame, "routines-end-of-frame", [this](Application&) { TickEndOfFrame(); }, -1000);
 }
 
 RoutineScheduler::~RoutineScheduler() {
     m_app.Systems().Remove(m_systemId);
+    m_app.Systems().Remove(m_endSystemId);
     StopEverything();
 }
 
@@ -167,6 +177,7 @@ std::shared_ptr<RoutineState> RoutineScheduler::StartState(Routine routine, Comp
 void RoutineScheduler::Resume(const std::shared_ptr<RoutineState>& state) {
     if (state->done || state->running || !state->handle) return;
     state->ready = nullptr;
+    state->atEndOfFrame = false;
     state->running = true;
     state->handle.resume();
     state->running = false;
@@ -235,6 +246,20 @@ void RoutineScheduler::Tick() {
             continue;
         }
         if (state->ready && state->ready()) Resume(state);
+    }
+    std::erase_if(m_states, [](const std::shared_ptr<RoutineState>& s) { return s->done; });
+}
+
+void RoutineScheduler::TickEndOfFrame() {
+    const std::size_t count = m_states.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        std::shared_ptr<RoutineState> state = m_states[i];
+        if (state->done || state->running || !state->atEndOfFrame) continue;
+        if (state->hasOwner && state->ownerToken.expired()) {
+            StopState(state);
+            continue;
+        }
+        Resume(state);
     }
     std::erase_if(m_states, [](const std::shared_ptr<RoutineState>& s) { return s->done; });
 }

@@ -21,6 +21,7 @@ struct RoutineState : std::enable_shared_from_this<RoutineState> {
     std::shared_ptr<RoutineState> waiter; // the routine awaiting this one as nested
     std::shared_ptr<RoutineState> nested; // the nested routine this one awaits
     std::uint64_t frameAtWait = 0;
+    bool atEndOfFrame = false; // waiting for this frame's end rather than a condition
     bool running = false;
     bool done = false;
     bool stopRequested = false;
@@ -41,6 +42,8 @@ public:
     void StopEverything();
     // Resumes the routines whose wait is over (the frame system).
     void Tick();
+    // Resumes the routines waiting for the end of the frame.
+    void TickEndOfFrame();
     std::size_t RunningCount() const;
     std::size_t RunningCount(const Component* owner) const;
 
@@ -55,6 +58,7 @@ private:
 
     Application& m_app;
     std::uint64_t m_systemId = 0;
+    std::uint64_t m_endSystemId = 0;
     std::vector<std::shared_ptr<RoutineState>> m_states;
 };
 

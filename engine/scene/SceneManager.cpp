@@ -167,6 +167,25 @@ GameObject* SceneManager::Find(std::string_view path) const {
     return found;
 }
 
+std::vector<GameObject*> SceneManager::FindGameObjectsWithTag(std::string_view tag) const {
+    std::vector<GameObject*> out;
+    std::function<void(GameObject*)> walk = [&](GameObject* go) {
+        if (!go->ActiveInHierarchy() || go->IsDestroying()) return;
+        if (go->CompareTag(tag)) out.push_back(go);
+        for (const auto& child : go->Children()) walk(child.get());
+    };
+    for (const auto& scene : m_scenes) {
+        if (scene->m_unloading) continue;
+        for (const auto& root : scene->m_roots) walk(root.get());
+    }
+    return out;
+}
+
+GameObject* SceneManager::FindWithTag(std::string_view tag) const {
+    auto all = FindGameObjectsWithTag(tag);
+    return all.empty() ? nullptr : all.front();
+}
+
 std::uint64_t SceneManager::AddDestroyListener(DestroyListener listener) {
     m_destroyListeners.emplace_back(m_nextListenerId, std::move(listener));
     return m_nextListenerId++;

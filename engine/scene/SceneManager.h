@@ -51,6 +51,10 @@ public:
     // The first active object at a path in any loaded scene (the first segment names a root).
     GameObject* Find(std::string_view path) const;
 
+    // The first active object with the tag, and all of them (tree order).
+    GameObject* FindWithTag(std::string_view tag) const;
+    std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+
     // Every live component of type T (active only, unless includeInactive), in creation order.
     template <typename T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {

@@ -162,3 +162,31 @@ TEST_F(RoutineTest, AnExceptionEndsOnlyThatRoutine) {
 }
 
 } // namespace
+
+namespace {
+
+eng::Routine EndOfFrameTwice(Log* log) {
+    co_await eng::EndOfFrame();
+    log->push_back("end1");
+    co_await eng::EndOfFrame();
+    log->push_back("end2");
+}
+
+struct LateLogger : eng::Component {
+    Log* log = nullptr;
+    void LateUpdate() override { log->push_back("late"); }
+};
+
+TEST(RoutineEndOfFrameTest, ResumesAfterLateUpdateOfTheSameFrame) {
+    Log log;
+    eng::Application app;
+    auto* go = eng::GameObject::Create("Owner");
+    go->AddComponent<LateLogger>()->log = &log;
+    go->GetComponent<LateLogger>()->StartRoutine(EndOfFrameTwice(&log));
+    app.Step();
+    EXPECT_EQ(log, (Log{"late", "end1"}));
+    app.Step();
+    EXPECT_EQ(log, (Log{"late", "end1", "late", "end2"}));
+}
+
+} // namespace

@@ -285,3 +285,21 @@ TEST(SceneTest, DestroyEdgeCasesAreSafe) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(SceneTest, FindByTagSkipsInactiveObjects) {
+    eng::Application app;
+    auto* a = eng::GameObject::Create("A");
+    auto* b = eng::GameObject::Create("B", a);
+    auto* c = eng::GameObject::Create("C");
+    a->SetTag("Card");
+    b->SetTag("Card");
+    c->SetTag("Card");
+    c->SetActive(false);
+    EXPECT_EQ(app.Scenes().FindWithTag("Card"), a);
+    EXPECT_EQ(app.Scenes().FindGameObjectsWithTag("Card"), (std::vector<eng::GameObject*>{a, b}));
+    EXPECT_EQ(app.Scenes().FindWithTag("Pile"), nullptr);
+}
+
+} // namespace
