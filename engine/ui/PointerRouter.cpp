@@ -199,6 +199,8 @@ void PointerRouter::Handle(const InputEvent& event) {
     case InputEventType::PointerDown: Down(event.pointerId, event.position); break;
     case InputEventType::PointerMove: Move(event.pointerId, event.position); break;
     case InputEventType::PointerUp: Up(event.pointerId, event.position); break;
+    // Sent to the background mid-press, the release never comes: end the presses now.
+    case InputEventType::Pause: CancelAll(); break;
     default: break;
     }
 }

@@ -252,6 +252,20 @@ TEST_F(UiPointer, ATurnedObjectIsHitWhereItIsDrawn) {
     EXPECT_TRUE(clicks.empty());
 }
 
+TEST_F(UiPointer, GoingToTheBackgroundEndsThePressWithoutAClick) {
+    eng::Button* button = MakeButton("button", {540, 960});
+    Push(eng::InputEventType::PointerDown, {540, 960});
+    app.Step();
+    EXPECT_TRUE(button->IsPressed());
+    Push(eng::InputEventType::Pause, {});
+    app.Step();
+    EXPECT_FALSE(button->IsPressed());
+    EXPECT_FALSE(eng::PointerRouter::Of(app).IsPointerPressed(0));
+    Push(eng::InputEventType::PointerUp, {540, 960});
+    app.Step();
+    EXPECT_TRUE(clicks.empty());
+}
+
 TEST_F(UiPointer, DestroyedPressObjectIsSkippedSafely) {
     eng::Button* button = MakeButton("button", {540, 960});
     Push(eng::InputEventType::PointerDown, {540, 960});
