@@ -7,6 +7,7 @@
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/PagedScrollView.h"
 #include "engine/ui/PointerRouter.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 
 #include <fmt/format.h>
@@ -208,6 +209,55 @@ TEST_F(UiLayout, PagedScrollViewSnapsToPagesAfterDrags) {
     view->SetPage(0, false);
     EXPECT_EQ(contentX(), 0);
     EXPECT_EQ(pages, (std::vector<int>{1, 2, 0}));
+}
+
+TEST_F(UiLayout, ScrollViewFollowsGlidesAndSpringsBackInsideItsContent) {
+    // Viewport 500 x 400 at (100, 200); content 1000 tall, its top at the viewport's top.
+    panel->AddComponent<eng::HitArea>();
+    eng::GameObject* content = eng::GameObject::Create("Content", panel);
+    content->Transform()->SetAnchors({0, 1}, {1, 1});
+    content->Transform()->SetPivot({0.5f, 1});
+    content->Transform()->SetSizeDelta({0, 1000});
+    auto* view = panel->AddComponent<eng::ScrollView>();
+    view->SetContent(content->Transform());
+    eng::PointerRouter::Of(app).SetDragThreshold(10);
+    app.Step();
+    EXPECT_EQ(view->NormalizedPosition(), Vector2(0, 1));
+    auto y = [&] { return content->Transform()->AnchoredPosition().y; };
+
+    auto drag = [&](float dy, int frames) {
+        eng::InputEvent e;
+        e.type = eng::InputEventType::PointerDown;
+        e.position = {300, 300};
+        app.GetInput().Push(e);
+        app.Step();
+        e.type = eng::InputEventType::PointerMove;
+        for (int s = 1; s <= frames; ++s) {
+            e.position = {300, 300 + dy * s / frames};
+            app.GetInput().Push(e);
+            app.Step();
+        }
+        e.type = eng::InputEventType::PointerUp;
+        app.GetInput().Push(e);
+        app.Step();
+    };
+
+    drag(200, 20); // slow: follows the finger, little glide
+    EXPECT_NEAR(y(), 200, 30);
+    for (int f = 0; f < 300; ++f) app.Step();
+    const float rest = y();
+    EXPECT_GE(rest, 200);
+    EXPECT_LE(rest, 600);
+    drag(300, 3); // a flick: glides on to the end and no further
+    for (int f = 0; f < 300; ++f) app.Step();
+    EXPECT_NEAR(y(), 600, 0.5);
+    EXPECT_NEAR(view->NormalizedPosition().y, 0.0f, 1e-3f);
+    drag(-900, 30); // far past the top: springs back to it
+    for (int f = 0; f < 120; ++f) app.Step();
+    EXPECT_NEAR(y(), 0, 0.5);
+    view->SetNormalizedPosition({0, 0.5f});
+    EXPECT_NEAR(y(), 300, 1e-3);
+    EXPECT_NEAR(view->NormalizedPosition().y, 0.5f, 1e-4f);
 }
 
 } // namespace
