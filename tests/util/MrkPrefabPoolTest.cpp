@@ -173,6 +173,23 @@ TEST_F(Pool, AutomaticCullingDestroysTheHighestFreeCopiesAndKeepsLookupsTrue) {
     EXPECT_EQ(pool->Spawn(id), out[0]);
 }
 
+TEST_F(Pool, FiveFreeCopiesCulledToTwoKeepTheLowestPositions) {
+    PoolProperties p{"Fx", PoolProperties::Source::Prefab, "", "Fx/Touch", 5, 5, B::AutomaticCulling};
+    p.m_cullSize = 2;
+    p.m_cullDelay = 0.1f;
+    const PoolIdentifier id = Add(p);
+    std::vector<eng::GameObject*> out;
+    for (int i = 0; i < 5; ++i) out.push_back(pool->Spawn(id));
+    for (eng::GameObject* go : out) pool->Despawn(go);
+    EXPECT_EQ(pool->InstanceCount(id), 5);
+    for (int i = 0; i < 10; ++i) app.Step();
+    ASSERT_EQ(pool->InstanceCount(id), 2);
+    EXPECT_EQ(pool->PoolContents()[0].m_instances[0].Get(), out[0]);
+    EXPECT_EQ(pool->PoolContents()[0].m_instances[1].Get(), out[1]);
+    EXPECT_EQ(pool->GetState(out[4]), SpawnState::Unknown);
+    EXPECT_FALSE(pool->PoolContents()[0].HasState(PoolContent::PoolState::Culling));
+}
+
 TEST_F(Pool, DelayedCullingWaitsAndAPendingDespawnFollowsItsCopy) {
     PoolProperties p{"Fx", PoolProperties::Source::Prefab, "", "Fx/Touch", 4, 4, B::AutomaticCulling};
     p.m_cullSize = 1;
