@@ -105,6 +105,22 @@ TEST_F(Pool, RespawningByCyclingCancelsAPendingDelayedDespawn) {
     EXPECT_EQ(pool->GetState(copy), SpawnState::Despawned);
 }
 
+TEST_F(Pool, DelaysCountRealTimeOnlyForIgnoreTimeScalePools) {
+    const PoolIdentifier scaled = Add({"Scaled", PoolProperties::Source::Prefab, "", "Fx/Touch", 1, 1, B::None});
+    const PoolIdentifier real = Add({"Real", PoolProperties::Source::Prefab, "", "Fx/Touch", 1, 1, B::IgnoreTimeScale});
+    eng::GameObject* a = pool->Spawn(scaled);
+    eng::GameObject* b = pool->Spawn(real);
+    app.GetTime().SetTimeScale(0.0f); // a paused game
+    pool->Despawn(a, 0.2f);
+    pool->Despawn(b, 0.2f);
+    for (int i = 0; i < 20; ++i) app.Step();
+    EXPECT_EQ(pool->GetState(a), SpawnState::Spawned);
+    EXPECT_EQ(pool->GetState(b), SpawnState::Despawned);
+    app.GetTime().SetTimeScale(1.0f);
+    for (int i = 0; i < 20; ++i) app.Step();
+    EXPECT_EQ(pool->GetState(a), SpawnState::Despawned);
+}
+
 TEST_F(Pool, ExpandIfFullLogsOncePerGrowth) {
     const PoolIdentifier id = Add({"ScoreFx", PoolProperties::Source::Prefab, "", "Fx/Touch", 1, 1, B::ExpandIfFull});
     pool->Spawn(id);
