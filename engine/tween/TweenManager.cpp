@@ -113,7 +113,24 @@ int TweenManager::KillAll(bool complete) {
     return ForTargets(nullptr, [complete](Tween& t) { t.Kill(complete); });
 }
 int TweenManager::CompleteAll() {
-    return ForTargets(nullptr, [](Tween& t) { t.Complete(); });
+    // Completion callbacks often start the next step (the second half of a card flip): those are
+    // brought to their end as well, for a few rounds, so everything really stands at its end.
+    constexpr int kRounds = 16;
+    int completed = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        std::vector<TweenPtr> all = m_tweens;
+        all.insert(all.end(), m_pending.begin(), m_pending.end());
+        int now = 0;
+        for (auto& t : all) {
+            if (t->m_killed || t->m_parent || t->m_complete || t->IsEndless()) continue;
+            t->Complete();
+            ++now;
+        }
+        if (!m_updating) Sweep();
+        completed += now;
+        if (now == 0) break;
+    }
+    return completed;
 }
 int TweenManager::RewindAll() {
     return ForTargets(nullptr, [](Tween& t) { t.Rewind(); });

@@ -45,6 +45,8 @@ public:
     int Play(Tween::Target target);
     // Everything.
     int KillAll(bool complete = false);
+    // Every finite tween jumps to its end, callbacks included; tweens those callbacks start are
+    // completed too (a bounded number of rounds). Endless tweens keep running.
     int CompleteAll();
     int RewindAll();
     int PauseAll();

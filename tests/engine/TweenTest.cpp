@@ -255,6 +255,35 @@ TEST_F(TweenTest, PerTargetControlsAndIsTweening) {
     EXPECT_EQ(TweenManager::Default().Size(), 0u);
 }
 
+TEST_F(TweenTest, CompleteAllAlsoFinishesTheStepsItsCallbacksStart) {
+    // A flip: squeeze to 0, then (on completion) widen back to 1.
+    value = 1.0f;
+    int faceShown = 0;
+    TweenValue(0.0f, 0.125f)->OnComplete([&] {
+        ++faceShown;
+        TweenValue(1.0f, 0.125f);
+    });
+    auto endless = TweenValue(5.0f, 1.0f)->SetLoops(-1, LoopType::Yoyo);
+    Step(kFrame);
+    EXPECT_EQ(TweenManager::Default().CompleteAll(), 2);
+    EXPECT_EQ(faceShown, 1);
+    EXPECT_FLOAT_EQ(value, 1.0f);
+    EXPECT_FALSE(TweenManager::Default().AnyRunning());
+    EXPECT_TRUE(endless->IsPlaying());
+    // A callback chain without end is cut after a bounded number of rounds.
+    std::function<void()> again;
+    int chained = 0;
+    again = [&] {
+        ++chained;
+        TweenValue(0.0f, 1.0f)->OnComplete(again);
+    };
+    TweenValue(0.0f, 1.0f)->OnComplete(again);
+    EXPECT_LE(TweenManager::Default().CompleteAll(), 16);
+    EXPECT_LE(chained, 16);
+    endless->Kill();
+    TweenManager::Default().Clear();
+}
+
 TEST_F(TweenTest, CallbackOrderAndCallbacksThatCreateOrKillTweens) {
     std::vector<std::string> log;
     auto tween = TweenValue(1.0f, 0.1f);
