@@ -124,11 +124,14 @@ ValueTweenPtr<float> AudioSource::FadeVolume(float to, float duration) {
 
 void AudioSource::StopAll() {
     m_playing = false;
-    if (!AudioDevice::IsOpen()) return;
-    if (VoiceAlive(m_main)) Mix_HaltChannel(m_main.channel);
-    for (const Voice& v : m_oneShots) {
-        if (VoiceAlive(v)) Mix_HaltChannel(v.channel);
+    if (AudioDevice::IsOpen()) {
+        if (VoiceAlive(m_main)) Mix_HaltChannel(m_main.channel);
+        for (const Voice& v : m_oneShots) {
+            if (VoiceAlive(v)) Mix_HaltChannel(v.channel);
+        }
     }
+    // Forget this source as an owner even when the device is gone: another source may later
+    // live at the same address.
     for (auto& owner : Owners()) {
         if (owner == this) owner = nullptr;
     }
