@@ -20,6 +20,7 @@
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 extern char** environ;
@@ -103,6 +104,11 @@ public:
         Json j = Json::parse(answer, nullptr, false);
         if (j.is_discarded()) return Json{{"unparsable answer", answer}};
         return j;
+    }
+
+    // For a console that stopped answering: unblocks a writer stuck on a full pipe.
+    void Kill() {
+        if (m_pid > 0) ::kill(m_pid, SIGKILL);
     }
 
     void CloseInput() {
@@ -434,6 +440,91 @@ TEST_F(RulesConsoleTest, ABatchIsAnsweredInOrder) {
         ASSERT_EQ(Json::parse(m_console.ReadLine(), nullptr, false), expected[i]) << "answer " << i;
     }
     EXPECT_EQ(m_console.ReadLine(), "<eof>");
+}
+
+// Cards the console accepts need not lie on the desk, so the rules must stand any card in range
+// against any desk: random requests, sent as one batch, each get exactly one answer of the op's
+// shape (or an error), and nothing crashes. Run under the sanitizers this also checks bounds.
+TEST_F(RulesConsoleTest, RandomRequestsAlwaysGetOneWellFormedAnswer) {
+    const std::vector<DeskData> positions = Positions();
+    std::mt19937 rng(99);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    auto anyCard = [&] {
+        return Json(CardData(pick(0, 51), static_cast<cardStatus>(pick(0, 5)), pick(-1, 12), pick(0, 25)));
+    };
+    struct Op {
+        const char* name;
+        std::vector<const char*> answerKeys;
+    };
+    const std::vector<Op> ops = {{"findMove", {"moves"}},
+                                 {"findAllMove", {"moves"}},
+                                 {"findMoveFromFoudation", {"moves"}},
+                                 {"findMoveClick", {"move"}},
+                                 {"MoveDeskData", {"desk", "turned", "points"}},
+                                 {"StockButtonClick", {"desk", "RerollCount", "Score", "Step", "image", "stored", "ignored"}},
+                                 {"Score", {"Score"}},
+                                 {"IsSureWin", {"result"}},
+                                 {"CheckisDone", {"result"}},
+                                 {"GetHint", {"moves", "stock"}},
+                                 {"AutoCompleteStep", {"move", "stock"}}};
+    constexpr int kRequests = 3000;
+    std::string batch;
+    std::vector<const Op*> sent;
+    for (int i = 0; i < kRequests; ++i) {
+        const Op& op = ops[static_cast<std::size_t>(pick(0, static_cast<int>(ops.size()) - 1))];
+        Json r = {{"op", op.name}, {"desk", ToJ(positions[static_cast<std::size_t>(pick(0, static_cast<int>(positions.size()) - 1))])}};
+        r["card"] = anyCard();
+        r["from"] = anyCard();
+        r["to"] = anyCard();
+        r["isFoudationMoveDown"] = pick(0, 1) == 1;
+        r["Draw1"] = r["isDraw1"] = pick(0, 1) == 1;
+        r["Vegas"] = pick(0, 1) == 1;
+        r["RerollCount"] = pick(-3, 6);
+        r["Score"] = pick(-100, 2147483647);
+        r["Step"] = pick(-5, 2147483647);
+        r["FromLocationCode"] = pick(-20, 20);
+        r["ToLocationCode"] = pick(-20, 20);
+        r["isOpenCardScore"] = pick(0, 3) == 0;
+        batch += r.dump() + "\n";
+        sent.push_back(&op);
+    }
+    batch.pop_back();
+    // The answers are read while the batch is still being written: both pipes hold little.
+    std::thread writer([&] {
+        m_console.Send(batch);
+        m_console.CloseInput();
+    });
+    std::vector<std::string> lines;
+    for (int i = 0; i <= kRequests; ++i) {  // one more: the end of the answers
+        lines.push_back(m_console.ReadLine());
+        if (lines.back() == "<eof>" || lines.back() == "<timeout>") break;
+    }
+    if (lines.back() == "<timeout>") m_console.Kill();
+    writer.join();
+    ASSERT_EQ(lines.size(), static_cast<std::size_t>(kRequests) + 1);
+    EXPECT_EQ(lines.back(), "<eof>");
+    int errors = 0;
+    for (int i = 0; i < kRequests; ++i) {
+        const std::string& line = lines[static_cast<std::size_t>(i)];
+        const Op& op = *sent[static_cast<std::size_t>(i)];
+        const Json answer = Json::parse(line, nullptr, false);
+        ASSERT_TRUE(answer.is_object()) << "answer " << i << ": " << line;
+        if (answer.contains("error")) {
+            ++errors;
+            continue;
+        }
+        ASSERT_EQ(answer.size(), op.answerKeys.size()) << op.name << ": " << line;
+        std::size_t k = 0;
+        for (auto it = answer.begin(); it != answer.end(); ++it, ++k) {
+            ASSERT_EQ(it.key(), op.answerKeys[k]) << line;
+        }
+        if (answer.contains("desk")) {
+            DeskData desk;
+            from_json(answer["desk"], desk);
+            ASSERT_EQ(desk.Piles.size(), 7u) << line;
+        }
+    }
+    EXPECT_LT(errors, kRequests / 10) << "the requests are meant to be answerable";
 }
 
 } // namespace
