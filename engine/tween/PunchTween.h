@@ -22,7 +22,10 @@ public:
     PunchTween(Getter getter, Setter setter, T punch, float duration, int vibrato, float elasticity)
         : Tween(duration), m_getter(std::move(getter)), m_setter(std::move(setter)), m_punch(punch) {
         elasticity = std::clamp(elasticity, 0.0f, 1.0f);
-        const int swings = std::max(2, static_cast<int>(static_cast<float>(vibrato) * duration));
+        // At least the kick and the return; a bounded number however large the input.
+        float wanted = static_cast<float>(vibrato) * duration;
+        if (!(wanted >= 2.0f)) wanted = 2.0f; // also NaN
+        const int swings = static_cast<int>(std::min(wanted, 1000.0f));
         // Later swings take longer (durations grow with the swing number), summing to `duration`.
         float sum = 0.0f;
         for (int i = 0; i < swings; ++i) sum += static_cast<float>(i + 1);

@@ -191,9 +191,13 @@ void Tween::GotoBackward(float time) {
         m_loopPos = 0.0f;
         return;
     }
-    int loop = static_cast<int>(std::floor(local / m_duration));
-    if (m_loops >= 0) loop = std::min(loop, m_loops - 1);
-    const float phase = std::min(local - static_cast<float>(loop) * m_duration, m_duration);
+    double loops = std::floor(static_cast<double>(local) / m_duration);
+    if (m_loops >= 0) loops = std::min(loops, static_cast<double>(m_loops - 1));
+    else loops = std::fmod(loops, 2.0); // an endless tween: only the direction matters here
+    const int loop = static_cast<int>(loops);
+    const float phase = m_loops >= 0
+                            ? std::min(local - static_cast<float>(loop) * m_duration, m_duration)
+                            : static_cast<float>(std::fmod(static_cast<double>(local), static_cast<double>(m_duration)));
     const float position = ForwardLoop(loop) ? phase : m_duration - phase;
     ApplyPosition(m_loopPos, position, false);
     m_loopIndex = loop;
@@ -207,7 +211,7 @@ void Tween::GotoTime(float time, bool fire) {
         return;
     }
     if (m_complete) {
-        m_elapsed = time;
+        m_elapsed = std::min(time, FullDuration());
         return;
     }
     const std::uint64_t gen = ++m_generation;
@@ -220,7 +224,7 @@ void Tween::GotoTime(float time, bool fire) {
         if (m_killed) return;
     }
     const bool finite = m_loops >= 0;
-    const float local = time - m_delay;
+    float local = time - m_delay;
 
     if (m_duration <= 0.0f) {
         // An instant tween plays all its loops at once and lands on its end (an even yoyo back
@@ -251,14 +255,29 @@ void Tween::GotoTime(float time, bool fire) {
         return;
     }
 
-    int targetLoop = static_cast<int>(std::floor(local / m_duration));
+    double loopsPassed = std::floor(static_cast<double>(local) / m_duration);
+    if (!finite && loopsPassed > kMaxLoopsPerStep) {
+        // An endless tween's clock is wound back to within its first two loops (the same phase,
+        // so a yoyo keeps its direction): a long run keeps float precision and the loop count
+        // never overflows. The loops skipped over report no step.
+        const double phase = std::fmod(static_cast<double>(local), 2.0 * m_duration);
+        local = static_cast<float>(phase);
+        time = m_delay + local;
+        m_elapsed = time;
+        m_loopIndex = 0;
+        m_loopPos = 0.0f;
+        loopsPassed = std::floor(phase / m_duration);
+    }
+    int targetLoop = finite ? static_cast<int>(std::min(loopsPassed, static_cast<double>(m_loops)))
+                            : static_cast<int>(loopsPassed);
     // Reaching the full length ends the tween even when float rounding puts local / duration a
     // hair below the loop count (a sequence hands its children exactly their full length).
-    if (finite && time >= FullDuration()) targetLoop = std::max(targetLoop, m_loops);
+    if (finite && time >= FullDuration()) targetLoop = m_loops;
     if (targetLoop - m_loopIndex > kMaxLoopsPerStep) {
         // Keep the parity so a yoyo continues in the right direction.
         const int skip = ((targetLoop - m_loopIndex - kMaxLoopsPerStep) / 2) * 2;
         m_loopIndex += skip;
+        m_loopPos = ForwardLoop(m_loopIndex) ? 0.0f : m_duration;
     }
     while (m_loopIndex < targetLoop) {
         // Finish the current loop: its end state is applied before anything that follows.

@@ -180,6 +180,28 @@ TEST_F(TweenTest, EndlessTweensAreNotCountedAsRunningAndIgnoreComplete) {
     EXPECT_TRUE(endless->IsPlaying());
 }
 
+TEST_F(TweenTest, HugeFramesAndLongRunsStayExact) {
+    // An endless yoyo over hours of frames, then one absurd frame: still a value on the path.
+    auto endless = TweenValue(10.0f, 0.001f)->SetLoops(-1, LoopType::Yoyo)->SetEase(Ease::Linear);
+    for (int i = 0; i < 1000; ++i) Step(7.3f);
+    Step(1e30f);
+    EXPECT_GE(value, 0.0f);
+    EXPECT_LE(value, 10.0f);
+    EXPECT_LT(endless->Elapsed(), 1.0f);
+    endless->Kill();
+    // A finite tween ends on its end value whatever the frame.
+    auto finite = TweenValue(3.0f, 0.5f)->SetLoops(3, LoopType::Yoyo);
+    int completions = 0;
+    finite->OnComplete([&] { ++completions; });
+    Step(1e30f);
+    EXPECT_FLOAT_EQ(value, 3.0f);
+    EXPECT_EQ(completions, 1);
+    auto punch = Tweens::Punch<float>([this] { return value; }, [this](const float& v) { value = v; }, 1.0f,
+                                      1e20f, 1000000, 1.0f);
+    Step(1e30f);
+    EXPECT_FLOAT_EQ(value, 3.0f);
+}
+
 TEST_F(TweenTest, KillCompleteRewindAndPlay) {
     int completions = 0, kills = 0;
     auto tween = TweenValue(10.0f, 1.0f);
