@@ -196,13 +196,14 @@ TEST_F(Pool, FiveFreeCopiesCulledToTwoKeepTheLowestPositions) {
     const PoolIdentifier id = Add(p);
     std::vector<eng::GameObject*> out;
     for (int i = 0; i < 5; ++i) out.push_back(pool->Spawn(id));
+    const eng::Ref<eng::GameObject> highest = out[4];
     for (eng::GameObject* go : out) pool->Despawn(go);
     EXPECT_EQ(pool->InstanceCount(id), 5);
     for (int i = 0; i < 10; ++i) app.Step();
     ASSERT_EQ(pool->InstanceCount(id), 2);
     EXPECT_EQ(pool->PoolContents()[0].m_instances[0].Get(), out[0]);
     EXPECT_EQ(pool->PoolContents()[0].m_instances[1].Get(), out[1]);
-    EXPECT_EQ(pool->GetState(out[4]), SpawnState::Unknown);
+    EXPECT_FALSE(highest); // destroyed
     EXPECT_FALSE(pool->PoolContents()[0].HasState(PoolContent::PoolState::Culling));
 }
 
