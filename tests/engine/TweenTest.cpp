@@ -375,6 +375,24 @@ TEST_F(TweenTest, SequenceRestartLoopsReplayCallbacksAndYoyoRewinds) {
     Step(1.0f);
     EXPECT_EQ(calls, 3);
     EXPECT_FLOAT_EQ(value, 10.0f);
+
+    // A yoyo sequence plays its children backwards on the way back.
+    TweenManager::Default().Clear();
+    value = 0.0f;
+    float second = 0.0f;
+    auto yoyo = Tweens::CreateSequence();
+    yoyo->Append(TweenValue(10.0f, 0.5f)->SetEase(Ease::Linear))
+        ->Append(Tweens::To<float>([&] { return second; }, [&](const float& v) { second = v; }, 1.0f, 0.5f)
+                     ->SetEase(Ease::Linear))
+        ->SetLoops(2, LoopType::Yoyo);
+    struct Expect { float dt; float first; float second; };
+    const Expect path[] = {{0.75f, 10.0f, 0.5f}, {0.5f, 10.0f, 0.5f}, {0.5f, 5.0f, 0.0f}, {0.5f, 0.0f, 0.0f}};
+    for (const auto& e : path) {
+        Step(e.dt);
+        EXPECT_NEAR(value, e.first, 1e-3f);
+        EXPECT_NEAR(second, e.second, 1e-3f);
+    }
+    EXPECT_FALSE(yoyo->IsActive());
 }
 
 TEST_F(TweenTest, ScaledAndUnscaledTime) {
