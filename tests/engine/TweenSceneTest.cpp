@@ -129,6 +129,26 @@ TEST_F(TweenSceneTest, FadeAndColourOfComponentsAndTheirDestruction) {
     for (int i = 0; i < 5; ++i) m_app.Step();
 }
 
+TEST_F(TweenSceneTest, CardFlipSeesTheSqueezedEndBeforeTheFaceIsShown) {
+    // 0.125 s is not a whole number of 1/60 frames: the frame that passes it must still land on 0.
+    GameObject* card = GameObject::Create("Card");
+    auto* t = card->Transform();
+    float widthWhenTurned = -1.0f;
+    std::uint64_t frameTurned = 0;
+    auto flip = Tweens::CreateSequence();
+    flip->Append(Tweens::ScaleX(t, 0.0f, 0.125f))
+        ->AppendCallback([&] {
+            widthWhenTurned = t->LocalScale().x;
+            frameTurned = m_app.GetTime().FrameCount();
+        })
+        ->Append(Tweens::ScaleX(t, 1.0f, 0.125f));
+    for (int i = 0; i < 20; ++i) m_app.Step();
+    EXPECT_FLOAT_EQ(widthWhenTurned, 0.0f);
+    EXPECT_EQ(frameTurned, 8u); // 8 / 60 s > 0.125 s
+    EXPECT_FLOAT_EQ(t->LocalScale().x, 1.0f);
+    EXPECT_FALSE(flip->IsActive());
+}
+
 TEST_F(TweenSceneTest, NullTransformGivesAHarmlessTween) {
     auto tween = Tweens::Scale(nullptr, 2.0f, 0.1f);
     int completions = 0;
