@@ -22,9 +22,11 @@ test: build
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
 
 # The tests again under AddressSanitizer + UndefinedBehaviorSanitizer. Warnings stay warnings
-# here: GCC 12 reports known false positives with the sanitizers on.
+# here: GCC 12 reports known false positives with the sanitizers on. -O1 with line tables keeps
+# the build short on a 2-core CI machine while reports still name the source lines.
 test-sanitize: deps
-	cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSOLITAIRE_SANITIZE=ON \
+	cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
+	  -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DSOLITAIRE_SANITIZE=ON \
 	  -DSOLITAIRE_WERROR=OFF -DSOLITAIRE_BENCH=OFF $(CMAKE_ARGS)
 	cmake --build $(SAN_BUILD) -j$(JOBS)
 	cd $(SAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
