@@ -1,5 +1,5 @@
 #pragma once
-// The calls the end of a game makes into the parts around the table: analytics, the HUD, sound,
+// The calls the end of a game (and the start of the next deal) makes into the parts around the table: analytics, the HUD, sound,
 // experience, the win cinematic with the result dialog, the daily calendar. Every one is a no-op
 // here; the session owner passes an implementation that reaches the real parts as they arrive.
 #include "progression/WinUiData.h"
@@ -34,4 +34,6 @@ public:
     // Turns the calendar cell of `day` (1-31) into a done mark, on the current month's page or
     // on the last month's.
     virtual void MarkDailyCellDone(int /*day*/, bool /*currentMonthPage*/) {}
+    // A new deal changed the mode or draw setting: the HUD's mode caption follows.
+    virtual void RefreshModeCaption() {}
 };
