@@ -1,6 +1,10 @@
 #include "progression/RemoteConfig.h"
 #include "rules/PlayerStat.h"
 #include "services/LocalRemoteConfigSource.h"
+#include "engine/net/NetManager.h"
+
+#include <chrono>
+#include <thread>
 
 #include "ProgressionTestSupport.h"
 
@@ -176,4 +180,39 @@ TEST(RemoteConfigTest, VersionsCompareByNumberedParts) {
         RunFetch(config);
         EXPECT_EQ(config.IsUpdateRequired(c.app), c.update) << c.app << " vs " << c.minimum;
     }
+}
+
+namespace {
+
+// Runs the chain with the web layer polled as a frame loop would, for at most a few seconds.
+bool RunFetchWithNetwork(RemoteConfig& config) {
+    bool called = false;
+    config.FetchDataAsync([&] { called = true; });
+    for (int frame = 0; frame < 500 && !called; ++frame) {
+        eng::NetManager::Default().Poll();
+        config.Update();
+        if (!called) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return called;
+}
+
+} // namespace
+
+TEST(RemoteConfigTest, DocumentFromAUrlAndAFailedFetch) {
+    TempFolder folder;
+    folder.Write("served.json", R"({"card_flip_duration":"0.25","map_picking_config":"{\"O\":9}"})");
+    LocalRemoteConfigSettings settings;
+    settings.url = "file://" + (folder.Path() / "served.json").string();
+    RemoteConfig config(std::make_unique<LocalRemoteConfigSource>(settings, folder.Path()));
+    ASSERT_TRUE(RunFetchWithNetwork(config));
+    EXPECT_FLOAT_EQ(config.CardFlipDuration, 0.25f);
+    EXPECT_EQ(config.mapPickingConfig.O, 9);
+    EXPECT_EQ(config.mapPickingConfig.B, 4);
+
+    LogCapture log;
+    settings.url = "file://" + (folder.Path() / "absent.json").string();
+    RemoteConfig offline(std::make_unique<LocalRemoteConfigSource>(settings, folder.Path()));
+    ASSERT_TRUE(RunFetchWithNetwork(offline));
+    EXPECT_FLOAT_EQ(offline.CardFlipDuration, 0.125f);
+    EXPECT_TRUE(log.Contains(eng::LogLevel::Warning, "failed"));
 }
