@@ -1,5 +1,6 @@
 #include "progression/RemoteConfig.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "rules/PlayerStat.h"
 #include "services/LocalRemoteConfigSource.h"
@@ -96,7 +97,15 @@ RemoteConfig::RemoteConfig(std::unique_ptr<RemoteConfigSource> source) : m_sourc
     m_source->SetDefaults(Defaults(), nullptr);
 }
 
-RemoteConfig::~RemoteConfig() = default;
+RemoteConfig::RemoteConfig(eng::Application& app) : RemoteConfig(std::unique_ptr<RemoteConfigSource>()) {
+    m_app = &app;
+    // The web layer delivers at order 1000 of the input phase; its completions reach us the same frame.
+    m_systemId = app.Systems().Add(eng::FramePhase::Input, "remote config", [this](eng::Application&) { Update(); }, 1001);
+}
+
+RemoteConfig::~RemoteConfig() {
+    if (m_app) m_app->Systems().Remove(m_systemId);
+}
 
 void RemoteConfig::FetchDataAsync(std::function<void()> callback) {
     if (m_fetching) {

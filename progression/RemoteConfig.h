@@ -19,6 +19,9 @@
 #include <vector>
 
 class PlayerStat;
+namespace eng {
+class Application;
+}
 
 class RemoteConfig {
 public:
@@ -28,6 +31,9 @@ public:
     // Without a source, the local one configured by "services.json" in the data folder.
     RemoteConfig();
     explicit RemoteConfig(std::unique_ptr<RemoteConfigSource> source);
+    // As an application service (`app.Service<RemoteConfig>()`): the local source, delivered by the
+    // application's frame loop (input phase, after the web layer).
+    explicit RemoteConfig(eng::Application& app);
     ~RemoteConfig();
     RemoteConfig(const RemoteConfig&) = delete;
     RemoteConfig& operator=(const RemoteConfig&) = delete;
@@ -87,6 +93,8 @@ private:
     std::pair<std::string, std::string> ValueAndDefault(const std::string& key) const;
 
     std::unique_ptr<RemoteConfigSource> m_source;
+    eng::Application* m_app = nullptr;
+    std::uint64_t m_systemId = 0;
     bool m_fetching = false;
     bool m_done = false;
 };

@@ -1,6 +1,8 @@
 #include "progression/RemoteConfig.h"
 #include "rules/PlayerStat.h"
 #include "services/LocalRemoteConfigSource.h"
+#include "engine/core/Application.h"
+#include "engine/core/Folders.h"
 #include "engine/net/NetManager.h"
 
 #include <chrono>
@@ -215,4 +217,22 @@ TEST(RemoteConfigTest, DocumentFromAUrlAndAFailedFetch) {
     ASSERT_TRUE(RunFetchWithNetwork(offline));
     EXPECT_FLOAT_EQ(offline.CardFlipDuration, 0.125f);
     EXPECT_TRUE(log.Contains(eng::LogLevel::Warning, "failed"));
+}
+
+TEST(RemoteConfigTest, AsAnApplicationServiceTheFrameLoopDeliversTheChain) {
+    TempFolder folder;
+    folder.Write("services.json", R"({"remote_config":{"file":"r.json"}})");
+    folder.Write("r.json", R"({"ratting_start":"3.7"})");
+    eng::Folders::SetData(folder.Path());
+    {
+        eng::Application app;
+        auto& config = app.Service<RemoteConfig>();
+        bool called = false;
+        config.FetchDataAsync([&] { called = true; });
+        EXPECT_FALSE(called);
+        for (int frame = 0; frame < 20 && !called; ++frame) app.Step(1.0f / 60.0f);
+        EXPECT_TRUE(called);
+        EXPECT_EQ(config.ratting_start, 3);
+    }
+    eng::Folders::Reset();
 }
