@@ -12,11 +12,14 @@ inline bool Opposite(int a, int b) { return ((a ^ b) & 2) != 0; }
 inline int FoundationTop(const FastSolver::Desk& d, int k) { return (d.fcount[k] - 1) * 4 + d.fsuit[k]; }
 
 // What one pile's part of the move list was worked out from, so that after a move only the
-// piles whose answers may have changed are listed again.
+// piles whose answers may have changed are listed again: one bit per card whose place as a pile
+// top was looked up, then the foundation of each suit, the first empty foundation, and which piles
+// are empty, so that the test against a move's changes is a single AND.
+constexpr int kSuitBit = 52;
+constexpr std::uint64_t kFirstEmptyFoundationBit = std::uint64_t{1} << 56;
+constexpr std::uint64_t kEmptiesBit = std::uint64_t{1} << 57;
 struct Deps {
-    std::uint64_t ids = 0;     // cards whose place as a pile top was looked up
-    std::uint8_t suits = 0;    // bits 0-3: the foundation of that suit; bit 4: the first empty one
-    bool empties = false;      // which piles are empty
+    std::uint64_t bits = 0;
 };
 
 // Lookups of one desk state that every card's search shares: which pile each top card and each
@@ -73,7 +76,7 @@ struct Lookup {
     }
 
     std::uint8_t Empties(Deps& dep) const {
-        dep.empties = true;
+        dep.bits |= kEmptiesBit;
         return emptyPiles;
     }
 
@@ -82,7 +85,7 @@ struct Lookup {
         const int rank = Rank(card) + 1;
         if (rank > 12) return 0;
         const int base = rank * 4 + ((card & 2) ? 0 : 2);
-        dep.ids |= std::uint64_t{3} << base;
+        dep.bits |= std::uint64_t{3} << base;
         const int a = topPile[base];
         const int b = topPile[base + 1];
         if (a >= 0 && b >= 0) {
@@ -99,10 +102,10 @@ struct Lookup {
     // The foundation `card` goes to (-1 none), for a card allowed to go up.
     int Foundation(const FastSolver::Desk& d, int card, Deps& dep) const {
         if (card <= 3) {
-            dep.suits |= 16;
+            dep.bits |= kFirstEmptyFoundationBit;
             return firstEmptyFoundation;
         }
-        dep.suits |= static_cast<std::uint8_t>(1u << (card & 3));
+        dep.bits |= std::uint64_t{1} << (kSuitBit + (card & 3));
         const int k = suitFoundation[card & 3];
         return k >= 0 && d.fcount[k] == Rank(card) ? k : -1;
     }
@@ -142,44 +145,48 @@ inline void Add(FastSolver::Cand*& out, int id, int status, int fromLoc, int fro
                               static_cast<std::uint8_t>(fromIndex), static_cast<std::uint8_t>(toLoc), static_cast<std::uint8_t>(toIndex)};
 }
 
-// 1. The face-up cards of pile p, deepest first (the list's part for pile p).
+// 1. The face-up cards of pile p, deepest first (the list's part for pile p): the moves of the
+// face-up card at (p, i), which depend on nothing above it but whether it is the top card.
+inline FastSolver::Cand* CardMovesOf(const FastSolver::Desk& d, const Lookup& L, int p, int i, FastSolver::Cand* out, Deps& dep) {
+    const int c = d.pile[p][i];
+    const bool top = i == d.count[p] - 1;
+    const int status = top ? kTopOfPile : kShowedInPile;
+    if (top) {
+        const int k = L.Foundation(d, c, dep);
+        if (k >= 0) {
+            Add(out, c, status, p, i, 7 + k, d.fcount[k]);
+            if (c <= 3) return out;  // an Ace gets its foundation move only
+        }
+    }
+    if (i > d.down[p]) {
+        // The card lies on a face-up card one rank higher of the other colour (every face-up
+        // run is built so), and the only other such card is that one's twin: the run can move
+        // only onto the twin, and then only when the card it uncovers can move itself.
+        const int twin = d.pile[p][i - 1] ^ 1;
+        dep.bits |= std::uint64_t{1} << twin;
+        const int q = L.topPile[twin];
+        if (q >= 0 && HasMoveAsTop(d, L, p, i - 1, dep)) Add(out, c, status, p, i, q, d.count[q]);
+        return out;
+    }
+    if (c >= 48) {
+        if (i > 0) {
+            const unsigned empties = L.Empties(dep);
+            for (int q = 0; q < 7; ++q) {
+                if (q != p && (empties >> q & 1)) Add(out, c, status, p, i, q, 0);
+            }
+        }
+        return out;
+    }
+    // The first face-up card lies on a face-down one: no twin filter.
+    int targets[2];
+    const int m = L.Targets(c, targets, dep);
+    for (int t = 0; t < m; ++t) Add(out, c, status, p, i, targets[t], d.count[targets[t]]);
+    return out;
+}
+
 FastSolver::Cand* PileMovesOf(const FastSolver::Desk& d, const Lookup& L, int p, FastSolver::Cand* out, Deps& dep) {
     const int n = d.count[p];
-    for (int i = d.down[p]; i < n; ++i) {
-        const int c = d.pile[p][i];
-        const bool top = i == n - 1;
-        const int status = top ? kTopOfPile : kShowedInPile;
-        if (top) {
-            const int k = L.Foundation(d, c, dep);
-            if (k >= 0) {
-                Add(out, c, status, p, i, 7 + k, d.fcount[k]);
-                if (c <= 3) continue;  // an Ace gets its foundation move only
-            }
-        }
-        if (i > d.down[p]) {
-            // The card lies on a face-up card one rank higher of the other colour (every face-up
-            // run is built so), and the only other such card is that one's twin: the run can move
-            // only onto the twin, and then only when the card it uncovers can move itself.
-            const int twin = d.pile[p][i - 1] ^ 1;
-            dep.ids |= std::uint64_t{1} << twin;
-            const int q = L.topPile[twin];
-            if (q >= 0 && HasMoveAsTop(d, L, p, i - 1, dep)) Add(out, c, status, p, i, q, d.count[q]);
-            continue;
-        }
-        if (c >= 48) {
-            if (i > 0) {
-                const unsigned empties = L.Empties(dep);
-                for (int q = 0; q < 7; ++q) {
-                    if (q != p && (empties >> q & 1)) Add(out, c, status, p, i, q, 0);
-                }
-            }
-            continue;
-        }
-        // The first face-up card lies on a face-down one: no twin filter.
-        int targets[2];
-        const int m = L.Targets(c, targets, dep);
-        for (int t = 0; t < m; ++t) Add(out, c, status, p, i, targets[t], d.count[targets[t]]);
-    }
+    for (int i = d.down[p]; i < n; ++i) out = CardMovesOf(d, L, p, i, out, dep);
     return out;
 }
 
@@ -361,56 +368,103 @@ bool FastSolver::RunPlayout(const MeasureSettings& settings, SolverRng& rng, boo
     const Cand marker{0, kInFoundation, kWasteCode, 0, kWasteCode, 0};
 
     // Incremental move list: a stock draw changes only the waste, so the pile and foundation
-    // parts of the list (and the lookups) stay valid until a card moves; after a move, only the
-    // piles whose part looked at something the move changed are listed again.
-    Cand cands[kMaxCands];
+    // parts of the list (and the lookups) stay valid until a card moves. Each face-up card's
+    // moves are kept with what they were worked out from (cumulated up the pile); after a move,
+    // a pile is listed again only from its first card whose moves looked at something the move
+    // changed, or from the cards the move took away, uncovered or covered.
+    //
+    // The loop filter is applied when a card is listed, not at every step: a move repeats a taken
+    // one only if it starts where that one started, and the card there is listed again after the
+    // move; a waste card never repeats a move (it leaves the waste once). Only the undo of the
+    // last move is left to every step, and it can only be among the moves of the card just moved.
     Cand pileCache[7][kPerPile];
+    std::uint8_t cardEnd[7][20];    // where the moves of the card at (p, i) end in the pile's part
+    std::uint64_t depUpTo[7][20];   // what the moves of the pile's face-up cards up to i looked at
     int pileCount[7] = {0};
-    Deps deps[7];
-    bool valid[7] = {false, false, false, false, false, false, false};
-    Cand wasteMoves[8];
-    Cand foundationCache[32];
+    std::uint64_t pileDeps[7] = {0};  // what all of the pile's listed moves looked at
+    int relistFrom[7] = {0, 0, 0, 0, 0, 0, 0};
+    unsigned relistMask = 0x7F;          // piles to list again
+    Cand foundationPart[32];
     int foundationCount = 0;
+    int pileTotal = 0;
+    int reverseAt = -1;       // the undo of the last move in the piles-then-foundation order
+    int perTarget[11] = {0};  // listed moves per target
+    int pairs = 0;            // pairs of listed moves with the same target
+    Cand wasteMoves[8];
     bool dirty = true;
     bool cachedDown = false;
     Lookup lookup(m_desk);
     int moves = 0;
     bool sure = false;
     int idle = 0;
+    bool lastMoved = false;  // the last step moved a card (so its undo is barred)
+    auto filterTaken = [&](Cand* begin, Cand* end) {
+        Cand* kept = begin;
+        for (Cand* c = begin; c != end; ++c) {
+            if ((movedCards >> c->id & 1) && Taken(KeyOf(*c))) continue;
+            *kept++ = *c;
+        }
+        return kept;
+    };
     while (moves < settings.maxStep) {
         if (dirty || cachedDown != !sure) {
-            for (int p = 0; p < 7; ++p) {
-                if (valid[p]) continue;
-                deps[p] = Deps{};
-                pileCount[p] = static_cast<int>(PileMovesOf(m_desk, lookup, p, pileCache[p], deps[p]) - pileCache[p]);
-                valid[p] = true;
+            for (; relistMask != 0; relistMask &= relistMask - 1) {
+                const int p = __builtin_ctz(relistMask);
+                const int down = m_desk.down[p];
+                const int n = m_desk.count[p];
+                const int v = std::min(std::max(relistFrom[p], down), n);
+                Cand* out = pileCache[p] + (v > down ? cardEnd[p][v - 1] : 0);
+                Deps dep{v > down ? depUpTo[p][v - 1] : 0};
+                for (int i = v; i < n; ++i) {
+                    Cand* const start = out;
+                    out = CardMovesOf(m_desk, lookup, p, i, out, dep);
+                    if (movedCards != 0) out = filterTaken(start, out);
+                    cardEnd[p][i] = static_cast<std::uint8_t>(out - pileCache[p]);
+                    depUpTo[p][i] = dep.bits;
+                }
+                pileCount[p] = static_cast<int>(out - pileCache[p]);
+                pileDeps[p] = n > down ? depUpTo[p][n - 1] : 0;
             }
-            foundationCount = sure ? 0 : static_cast<int>(FoundationMoves(m_desk, lookup, foundationCache) - foundationCache);
+            foundationCount = 0;
+            if (!sure) foundationCount = static_cast<int>(filterTaken(foundationPart, FoundationMoves(m_desk, lookup, foundationPart)) - foundationPart);
             cachedDown = !sure;
             dirty = false;
+            std::memset(perTarget, 0, sizeof perTarget);
+            pairs = 0;
+            pileTotal = 0;
+            for (int p = 0; p < 7; ++p) {
+                for (int j = 0; j < pileCount[p]; ++j) pairs += perTarget[pileCache[p][j].toLoc]++;
+                pileTotal += pileCount[p];
+            }
+            for (int j = 0; j < foundationCount; ++j) pairs += perTarget[foundationPart[j].toLoc]++;
+            reverseAt = -1;
+            if (lastMoved) {
+                const Cand last = m_taken.back();
+                if (last.toLoc <= 6) {
+                    const int q = last.toLoc;
+                    const int i = last.toIndex;
+                    int at = 0;
+                    for (int p = 0; p < q; ++p) at += pileCount[p];
+                    const int begin = i > m_desk.down[q] ? cardEnd[q][i - 1] : 0;
+                    for (int j = begin; j < cardEnd[q][i]; ++j) {
+                        const Cand& c = pileCache[q][j];
+                        if (c.id == last.id && c.toLoc == last.fromLoc) reverseAt = at + j;
+                    }
+                } else {
+                    for (int j = 0; j < foundationCount; ++j) {
+                        const Cand& c = foundationPart[j];
+                        if (c.id == last.id && c.toLoc == last.fromLoc && c.fromLoc == last.toLoc) reverseAt = pileTotal + j;
+                    }
+                }
+            }
         }
         const int wasteCount = static_cast<int>(WasteMoves(m_desk, lookup, wasteMoves) - wasteMoves);
 
-        // The move finder's list (piles, waste, foundations) through the loop filter: never undo
-        // the last move, and never repeat a move of this playout.
-        int n = 0;
-        {
-            const bool any = !m_taken.empty();
-            const Cand last = any ? m_taken.back() : marker;
-            const bool checkReverse = any && last.toLoc != kWasteCode;
-            const bool checkTaken = m_taken.size() > 1;
-            auto pass = [&](const Cand* from, int count) {
-                for (int j = 0; j < count; ++j) {
-                    const Cand& c = from[j];
-                    if (checkReverse && c.id == last.id && c.toLoc == last.fromLoc && c.fromLoc == last.toLoc) continue;
-                    if (checkTaken && (movedCards >> c.id & 1) && Taken(KeyOf(c))) continue;
-                    cands[n++] = c;
-                }
-            };
-            for (int p = 0; p < 7; ++p) pass(pileCache[p], pileCount[p]);
-            pass(wasteMoves, wasteCount);
-            pass(foundationCache, foundationCount);
-        }
+        // The move finder's list (piles, waste, foundations) through the loop filter.
+        const int skip = lastMoved ? reverseAt : -1;
+        const int pileShown = pileTotal - (skip >= 0 && skip < pileTotal ? 1 : 0);
+        const int foundationShown = foundationCount - (skip >= pileTotal ? 1 : 0);
+        const int n = pileShown + wasteCount + foundationShown;
 
         for (int k = 0; k < challengeCount; ++k) {
             if (m_challengeStep[k] == -1 && IsSeen(k)) m_challengeStep[k] = static_cast<int>(m_taken.size());
@@ -420,19 +474,42 @@ bool FastSolver::RunPlayout(const MeasureSettings& settings, SolverRng& rng, boo
             if (idle > 26) break;
             Roll(m_desk, settings.draw1);
             m_taken.push_back(marker);
+            lastMoved = false;
             ++idle;
         } else {
-            int perTarget[11] = {0};
-            for (int j = 0; j < n; ++j) m_splitChoice += perTarget[cands[j].toLoc]++;
-            const Cand c = cands[rng.Range(n)];
+            // Pairs with the same target: those among the listed moves, and each waste move
+            // (the waste card's targets differ from each other) with every listed move to its target.
+            const int skipTarget = skip >= 0 ? m_taken.back().fromLoc : -1;  // the undo goes back there
+            m_splitChoice += skip >= 0 ? pairs - (perTarget[skipTarget] - 1) : pairs;
+            for (int j = 0; j < wasteCount; ++j) {
+                const int t = wasteMoves[j].toLoc;
+                m_splitChoice += perTarget[t] - (t == skipTarget ? 1 : 0);
+            }
+            const int r = rng.Range(n);
+            Cand c;
+            if (r >= pileShown && r < pileShown + wasteCount) {
+                c = wasteMoves[r - pileShown];
+            } else {
+                int at = r < pileShown ? r : r - wasteCount;
+                if (skip >= 0 && at >= skip) ++at;
+                if (at >= pileTotal) {
+                    c = foundationPart[at - pileTotal];
+                } else {
+                    int p = 0;
+                    while (at >= pileCount[p]) at -= pileCount[p++];
+                    c = pileCache[p][at];
+                }
+            }
             ++moves;
             if (c.fromLoc == kWasteCode && c.id >= 48 && rng.Range(2) == 1) {
                 Roll(m_desk, settings.draw1);
                 m_taken.push_back(marker);
+                lastMoved = false;
                 idle = 0;
             } else {
                 if (firstFromFoundation < 0 && c.fromLoc >= 7 && c.fromLoc <= 10) firstFromFoundation = static_cast<int>(m_taken.size());
                 m_taken.push_back(c);
+                lastMoved = true;
                 MarkTaken(KeyOf(c));
                 movedCards |= std::uint64_t{1} << c.id;
                 if (c.toLoc >= 7 && c.toLoc <= 10) {
@@ -443,9 +520,10 @@ bool FastSolver::RunPlayout(const MeasureSettings& settings, SolverRng& rng, boo
                 // are empty, and the foundation of its suit.
                 const int from = c.fromLoc <= 6 ? c.fromLoc : -1;
                 const int to = c.toLoc <= 6 ? c.toLoc : -1;
-                std::uint64_t changedIds = 0;
+                const int toCountBefore = to >= 0 ? m_desk.count[to] : 0;
+                std::uint64_t changed = 0;
                 auto noteTop = [&](int q) {
-                    if (q >= 0 && m_desk.count[q] > 0) changedIds |= std::uint64_t{1} << m_desk.pile[q][m_desk.count[q] - 1];
+                    if (q >= 0 && m_desk.count[q] > 0) changed |= std::uint64_t{1} << m_desk.pile[q][m_desk.count[q] - 1];
                 };
                 noteTop(from);
                 noteTop(to);
@@ -457,17 +535,31 @@ bool FastSolver::RunPlayout(const MeasureSettings& settings, SolverRng& rng, boo
                 if (to >= 0) lookup.LearnPile(m_desk, to);
                 noteTop(from);
                 noteTop(to);
-                const bool changedEmpties = lookup.emptyPiles != emptiesBefore;
+                if (lookup.emptyPiles != emptiesBefore) changed |= kEmptiesBit;
                 const bool foundation = (c.toLoc >= 7 && c.toLoc <= 10) || (c.fromLoc >= 7 && c.fromLoc <= 10);
-                const std::uint8_t changedSuits =
-                    foundation ? static_cast<std::uint8_t>((1u << (c.id & 3)) | (c.id <= 3 ? 16u : 0u)) : std::uint8_t{0};
-                if (foundation) lookup.LearnFoundations(m_desk);
-                for (int p = 0; p < 7; ++p) {
-                    if (p == from || p == to || (deps[p].ids & changedIds) || (deps[p].empties && changedEmpties) ||
-                        (deps[p].suits & changedSuits)) {
-                        valid[p] = false;
-                    }
+                if (foundation) {
+                    changed |= std::uint64_t{1} << (kSuitBit + (c.id & 3));
+                    if (c.id <= 3) changed |= kFirstEmptyFoundationBit;
+                    lookup.LearnFoundations(m_desk);
                 }
+                // Piles listed again: those whose kept cards looked at something the move changed
+                // (from the first such card), the pile left (from its new top) and the pile landed
+                // on (from its old top).
+                auto relistPile = [&](int p, int keep) {
+                    const int down = m_desk.down[p];
+                    int first = keep;
+                    if (keep > down && (depUpTo[p][keep - 1] & changed)) {
+                        first = down;
+                        while (!(depUpTo[p][first] & changed)) ++first;
+                    }
+                    relistMask |= static_cast<unsigned>(1u << p);
+                    relistFrom[p] = first;
+                };
+                for (int p = 0; p < 7; ++p) {
+                    if ((pileDeps[p] & changed) && p != from && p != to) relistPile(p, m_desk.count[p]);
+                }
+                if (from >= 0) relistPile(from, c.fromIndex > 0 ? c.fromIndex - 1 : 0);
+                if (to >= 0) relistPile(to, toCountBefore > 0 ? toCountBefore - 1 : 0);
                 dirty = true;
                 idle = 0;
             }
