@@ -40,10 +40,8 @@ DealChoice DealPicker::ChooseRandom(bool isDraw1, std::int32_t target, std::int3
     choice.target = static_cast<std::int32_t>(std::clamp<std::int64_t>(t, 0, 99));
     choice.bucket = BucketOf(choice.target);
     choice.path = PickFromBucket(isDraw1, choice.bucket, choice.target);
-    if (!choice.path.empty()) {
-        bool draw1 = true;
-        ResourcesDeskPath::ParsePath(choice.path, &draw1, &choice.bucket, nullptr);
-    }
+    // The bucket actually used (a neighbour when the chosen one was empty).
+    if (!choice.path.empty()) ResourcesDeskPath::ParsePath(choice.path, nullptr, &choice.bucket, nullptr);
     return choice;
 }
 
@@ -94,10 +92,14 @@ std::string DealPicker::DailyPath(bool isDraw1, unsigned month, unsigned day) co
 
     // Same difficulty band as the daily table, picked by the day index so it is the same for all.
     const std::size_t r = index % 31;
-    int first = 4;
+    int first = 4;  // days 11-20: buckets 4-6
     int count = 3;
-    if (r <= 9) first = 7, count = 3;
-    else if (r >= 20) first = 0, count = 4;
+    if (r <= 9) {
+        first = 7;  // days 1-10: buckets 7-9
+    } else if (r >= 20) {
+        first = 0;  // days 21-31: buckets 0-3
+        count = 4;
+    }
     for (int i = 0; i < count; ++i) {
         const int b = first + static_cast<int>((index + static_cast<std::size_t>(i)) % static_cast<std::size_t>(count));
         const auto& names = m_index.Bucket(isDraw1, b);
@@ -163,7 +165,9 @@ LoadedDeal DealPicker::LoadDeal(const std::string& path, bool isDraw1) {
     deal.path.clear();
     deal.deckCode.resize(52);
     std::iota(deal.deckCode.begin(), deal.deckCode.end(), 0);
-    for (int i = 51; i > 0; --i) std::swap(deal.deckCode[static_cast<std::size_t>(i)],
-                                           deal.deckCode[static_cast<std::size_t>(m_random.Range(0, i + 1))]);
+    for (int i = 51; i > 0; --i) {
+        const auto j = static_cast<std::size_t>(m_random.Range(0, i + 1));
+        std::swap(deal.deckCode[static_cast<std::size_t>(i)], deal.deckCode[j]);
+    }
     return deal;
 }

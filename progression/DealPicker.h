@@ -18,10 +18,10 @@ class Random;
 }
 
 struct DealChoice {
-    std::string path;        // "" when nothing was found
+    std::string path;             // "" when nothing was found
     std::int32_t specialMap = 0;  // -1 harder special deal, +1 easier, 0 ordinary
-    std::int32_t target = 0;      // the target the bucket was chosen from (after a special shift)
-    int bucket = -1;
+    std::int32_t target = 0;      // the target the bucket was chosen from (after a special shift, 0-99)
+    int bucket = -1;              // the bucket the deal came from
 };
 
 struct LoadedDeal {

@@ -107,8 +107,11 @@ bool ResourcesDeskPath::ReadDailyText(const std::string& text) {
         const auto tab = line.find('\t');
         std::string one = tab == std::string::npos ? line : line.substr(0, tab);
         std::string three = tab == std::string::npos ? std::string() : line.substr(tab + 1);
-        if (!ParsePath(one, nullptr, nullptr, nullptr)) one.clear(), ++bad;
-        if (!ParsePath(three, nullptr, nullptr, nullptr)) three.clear(), ++bad;
+        for (std::string* path : {&one, &three}) {
+            if (ParsePath(*path, nullptr, nullptr, nullptr)) continue;
+            path->clear();
+            ++bad;
+        }
         daily[0].list.push_back(std::move(one));
         daily[1].list.push_back(std::move(three));
     }
