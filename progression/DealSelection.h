@@ -28,6 +28,9 @@ public:
 
     explicit DealSelection(Context context) : m_context(context) {}
 
+    // The calendar day moves on while the game runs; the session owner keeps it current.
+    void SetToday(std::chrono::year_month_day today) { m_context.today = today; }
+
     // When it holds text, the first library deal whose name contains it is played instead
     // (a testing aid of the table screen); "" when none matches.
     std::string PickMapTest;
