@@ -108,27 +108,28 @@ RemoteConfig::~RemoteConfig() {
 }
 
 void RemoteConfig::FetchDataAsync(std::function<void()> callback) {
-    if (m_fetching) {
-        eng::Log::Warning("RemoteConfig: a fetch is already running; this request waits for nothing");
-        return;
-    }
+    m_callbacks.push_back(std::move(callback));
+    // A second request while the chain runs waits for the same end: no caller is left waiting.
+    if (m_fetching) return;
     m_fetching = true;
     m_done = false;
-    auto finish = std::make_shared<std::function<void()>>(std::move(callback));
     eng::Log::Info("Ovov RemoteConfig: FetchDataAsync : ");
     eng::Log::Info("Ovov RemoteConfig: SetDefaultsAsync : ");
-    m_source->SetDefaults(Defaults(), [this, finish](bool) {
+    m_source->SetDefaults(Defaults(), [this](bool) {
         eng::Log::Info("Ovov RemoteConfig: SetConfigSettingsAsync : ");
-        m_source->SetConfigSettings(0, MinimumFetchIntervalMs, [this, finish](bool) {
+        m_source->SetConfigSettings(0, MinimumFetchIntervalMs, [this](bool) {
             eng::Log::Info("Ovov RemoteConfig: FetchAsync : ");
-            m_source->FetchAsync(CacheAgeSeconds, [this, finish](bool fetched) {
+            m_source->FetchAsync(CacheAgeSeconds, [this](bool fetched) {
                 if (!fetched) eng::Log::Info("RemoteConfig: nothing fetched; the last activated values stay");
                 eng::Log::Info("Ovov RemoteConfig: ActivateAsync : ");
-                m_source->ActivateAsync([this, finish](bool) {
+                m_source->ActivateAsync([this](bool) {
                     ReadFields();
                     m_fetching = false;
                     m_done = true;
-                    if (*finish) (*finish)();
+                    auto callbacks = std::move(m_callbacks);
+                    m_callbacks.clear();
+                    for (auto& cb : callbacks)
+                        if (cb) cb();
                 });
             });
         });

@@ -45,7 +45,8 @@ public:
     MapPickingConfig mapPickingConfig;
 
     // Registers the defaults, fetches, activates and reads the fields, one step per completion;
-    // a failed step does not stop the chain. `callback` runs once at the end (from Update()).
+    // a failed step does not stop the chain. `callback` runs once at the end (from Update()); a
+    // request made while the chain runs is answered at the end of that chain.
     void FetchDataAsync(std::function<void()> callback);
     // Delivers the source's completions; the frame loop calls it once a frame.
     void Update();
@@ -95,6 +96,7 @@ private:
     std::unique_ptr<RemoteConfigSource> m_source;
     eng::Application* m_app = nullptr;
     std::uint64_t m_systemId = 0;
+    std::vector<std::function<void()>> m_callbacks;
     bool m_fetching = false;
     bool m_done = false;
 };

@@ -60,6 +60,13 @@ TEST(RemoteConfigTest, WithoutAnyDocumentEveryValueIsItsDefault) {
     EXPECT_EQ(config.GetJson("ad_flow_config")["interstitialAdConfigs"][0]["interval"], 2);
     EXPECT_EQ(RemoteConfig::Defaults().size(), 12u);
 
+    // Asking again while a fetch runs is answered too, at the end of that fetch.
+    int answers = 0;
+    config.FetchDataAsync([&] { ++answers; });
+    config.FetchDataAsync([&] { ++answers; });
+    for (int frame = 0; frame < 20; ++frame) config.Update();
+    EXPECT_EQ(answers, 2);
+
     PlayerStat fresh;
     fresh.setting.OrientationPick = Setting::OrientationAuto;
     config.ApplyFirstInstall(fresh);
