@@ -191,7 +191,7 @@ FastSolver::Cand* PileMovesOf(const FastSolver::Desk& d, const Lookup& L, int p,
 }
 
 // 2. The top card of the waste.
-FastSolver::Cand* WasteMoves(const FastSolver::Desk& d, const Lookup& L, FastSolver::Cand* out) {
+inline FastSolver::Cand* WasteMoves(const FastSolver::Desk& d, const Lookup& L, FastSolver::Cand* out) {
     if (d.wasteCount == 0) return out;
     Deps ignored;
     const int c = d.waste[d.wasteCount - 1];
@@ -388,7 +388,7 @@ bool FastSolver::RunPlayout(const MeasureSettings& settings, SolverRng& rng, boo
     int foundationCount = 0;
     int pileTotal = 0;
     int reverseAt = -1;       // the undo of the last move in the piles-then-foundation order
-    int perTarget[11] = {0};  // listed moves per target
+    int perTarget[11] = {0};  // listed moves per target, kept in step as parts are listed again
     int pairs = 0;            // pairs of listed moves with the same target
     Cand wasteMoves[8];
     bool dirty = true;
@@ -414,29 +414,28 @@ bool FastSolver::RunPlayout(const MeasureSettings& settings, SolverRng& rng, boo
                 const int n = m_desk.count[p];
                 const int v = std::min(std::max(relistFrom[p], down), n);
                 Cand* out = pileCache[p] + (v > down ? cardEnd[p][v - 1] : 0);
+                for (const Cand* m = out; m != pileCache[p] + pileCount[p]; ++m) pairs -= --perTarget[m->toLoc];
                 Deps dep{v > down ? depUpTo[p][v - 1] : 0};
                 for (int i = v; i < n; ++i) {
                     Cand* const start = out;
                     out = CardMovesOf(m_desk, lookup, p, i, out, dep);
                     if (movedCards != 0) out = filterTaken(start, out);
+                    for (const Cand* m = start; m != out; ++m) pairs += perTarget[m->toLoc]++;
                     cardEnd[p][i] = static_cast<std::uint8_t>(out - pileCache[p]);
                     depUpTo[p][i] = dep.bits;
                 }
                 pileCount[p] = static_cast<int>(out - pileCache[p]);
                 pileDeps[p] = n > down ? depUpTo[p][n - 1] : 0;
             }
+            for (int j = 0; j < foundationCount; ++j) pairs -= --perTarget[foundationPart[j].toLoc];
             foundationCount = 0;
-            if (!sure) foundationCount = static_cast<int>(filterTaken(foundationPart, FoundationMoves(m_desk, lookup, foundationPart)) - foundationPart);
+            // Only a foundation card above an Ace can go back.
+            const bool anyBack = (m_desk.fcount[0] | m_desk.fcount[1] | m_desk.fcount[2] | m_desk.fcount[3]) > 1;
+            if (!sure && anyBack) foundationCount = static_cast<int>(filterTaken(foundationPart, FoundationMoves(m_desk, lookup, foundationPart)) - foundationPart);
             cachedDown = !sure;
             dirty = false;
-            std::memset(perTarget, 0, sizeof perTarget);
-            pairs = 0;
-            pileTotal = 0;
-            for (int p = 0; p < 7; ++p) {
-                for (int j = 0; j < pileCount[p]; ++j) pairs += perTarget[pileCache[p][j].toLoc]++;
-                pileTotal += pileCount[p];
-            }
             for (int j = 0; j < foundationCount; ++j) pairs += perTarget[foundationPart[j].toLoc]++;
+            pileTotal = pileCount[0] + pileCount[1] + pileCount[2] + pileCount[3] + pileCount[4] + pileCount[5] + pileCount[6];
             reverseAt = -1;
             if (lastMoved) {
                 const Cand last = m_taken.back();
@@ -555,9 +554,11 @@ bool FastSolver::RunPlayout(const MeasureSettings& settings, SolverRng& rng, boo
                     relistMask |= static_cast<unsigned>(1u << p);
                     relistFrom[p] = first;
                 };
-                for (int p = 0; p < 7; ++p) {
-                    if ((pileDeps[p] & changed) && p != from && p != to) relistPile(p, m_desk.count[p]);
-                }
+                unsigned hit = 0;
+                for (int p = 0; p < 7; ++p) hit |= static_cast<unsigned>((pileDeps[p] & changed) != 0) << p;
+                if (from >= 0) hit &= ~(1u << from);
+                if (to >= 0) hit &= ~(1u << to);
+                for (; hit != 0; hit &= hit - 1) relistPile(__builtin_ctz(hit), m_desk.count[__builtin_ctz(hit)]);
                 if (from >= 0) relistPile(from, c.fromIndex > 0 ? c.fromIndex - 1 : 0);
                 if (to >= 0) relistPile(to, toCountBefore > 0 ? toCountBefore - 1 : 0);
                 dirty = true;
@@ -565,6 +566,9 @@ bool FastSolver::RunPlayout(const MeasureSettings& settings, SolverRng& rng, boo
             }
         }
 
+        // A stock draw changes neither the face-down cards, nor the cards left to draw, nor the
+        // foundations: only a card move can make the game sure or won.
+        if (!lastMoved) continue;
         if (!sure) sure = m_desk.faceDown == 0 && (settings.draw1 || m_desk.wasteCount + (m_desk.stockEnd - m_desk.stockBegin) < 2);
         if (m_desk.fcount[0] == 13 && m_desk.fcount[1] == 13 && m_desk.fcount[2] == 13 && m_desk.fcount[3] == 13) {
             if (keep) {
