@@ -144,7 +144,7 @@ void Sequence::ApplyPosition(float from, float to, bool fire) {
             if (child.m_killed) continue;
             const float span = Span(child);
             // Compared as the sequence's length was computed, so reaching the end is exact.
-            const float local = to >= item.start + span ? span : std::min(to - item.start, span);
+            const float local = to + kEndTolerance >= item.start + span ? span : std::min(to - item.start, span);
             if (child.m_complete && local >= span) continue;
             if (local < child.m_elapsed) {
                 child.GotoBackward(local);

@@ -272,7 +272,7 @@ void Tween::GotoTime(float time, bool fire) {
                             : static_cast<int>(loopsPassed);
     // Reaching the full length ends the tween even when float rounding puts local / duration a
     // hair below the loop count (a sequence hands its children exactly their full length).
-    if (finite && time >= FullDuration()) targetLoop = m_loops;
+    if (finite && time + kEndTolerance >= FullDuration()) targetLoop = m_loops;
     if (targetLoop - m_loopIndex > kMaxLoopsPerStep) {
         // Keep the parity so a yoyo continues in the right direction.
         const int skip = ((targetLoop - m_loopIndex - kMaxLoopsPerStep) / 2) * 2;

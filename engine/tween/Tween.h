@@ -88,6 +88,11 @@ public:
     virtual bool Involves(Target target) const;
 
 protected:
+    // A timeline within this many seconds of its end has reached it: the ends of children are
+    // computed along different float paths (sequence length, child length, frame sums) and must
+    // still meet exactly.
+    static constexpr float kEndTolerance = 1e-5f;
+
     // Called once, when the timeline first leaves its delay: capture start values here.
     virtual void OnStartup() {}
     // Moves the target from loop position `from` to loop position `to` (both in [0, Duration()],
