@@ -387,12 +387,12 @@ bool FastSolver::RunPlayout(const MeasureSettings& settings, SolverRng& rng, boo
     Cand foundationPart[32];
     int foundationCount = 0;
     int pileTotal = 0;
-    int reverseAt = -1;       // the undo of the last move in the piles-then-foundation order
+    int reverseAt = -1;       // the undo of the last move in the piles-then-foundation order, until a draw
+    int listedShown = 0;      // listed moves less the undo
     int perTarget[11] = {0};  // listed moves per target, kept in step as parts are listed again
     int pairs = 0;            // pairs of listed moves with the same target
     Cand wasteMoves[8];
     bool dirty = true;
-    bool cachedDown = false;
     Lookup lookup(m_desk);
     int moves = 0;
     bool sure = false;
@@ -407,7 +407,7 @@ bool FastSolver::RunPlayout(const MeasureSettings& settings, SolverRng& rng, boo
         return kept;
     };
     while (moves < settings.maxStep) {
-        if (dirty || cachedDown != !sure) {
+        if (dirty) {  // only a card move changes the desk, and with it whether the game is sure
             for (; relistMask != 0; relistMask &= relistMask - 1) {
                 const int p = __builtin_ctz(relistMask);
                 const int down = m_desk.down[p];
@@ -432,7 +432,6 @@ bool FastSolver::RunPlayout(const MeasureSettings& settings, SolverRng& rng, boo
             // Only a foundation card above an Ace can go back.
             const bool anyBack = (m_desk.fcount[0] | m_desk.fcount[1] | m_desk.fcount[2] | m_desk.fcount[3]) > 1;
             if (!sure && anyBack) foundationCount = static_cast<int>(filterTaken(foundationPart, FoundationMoves(m_desk, lookup, foundationPart)) - foundationPart);
-            cachedDown = !sure;
             dirty = false;
             for (int j = 0; j < foundationCount; ++j) pairs += perTarget[foundationPart[j].toLoc]++;
             pileTotal = pileCount[0] + pileCount[1] + pileCount[2] + pileCount[3] + pileCount[4] + pileCount[5] + pileCount[6];
@@ -456,14 +455,13 @@ bool FastSolver::RunPlayout(const MeasureSettings& settings, SolverRng& rng, boo
                     }
                 }
             }
+            listedShown = pileTotal + foundationCount - (reverseAt >= 0 ? 1 : 0);
         }
         const int wasteCount = static_cast<int>(WasteMoves(m_desk, lookup, wasteMoves) - wasteMoves);
 
         // The move finder's list (piles, waste, foundations) through the loop filter.
-        const int skip = lastMoved ? reverseAt : -1;
-        const int pileShown = pileTotal - (skip >= 0 && skip < pileTotal ? 1 : 0);
-        const int foundationShown = foundationCount - (skip >= pileTotal ? 1 : 0);
-        const int n = pileShown + wasteCount + foundationShown;
+        const int skip = reverseAt;
+        const int n = listedShown + wasteCount;
 
         for (int k = 0; k < challengeCount; ++k) {
             if (m_challengeStep[k] == -1 && IsSeen(k)) m_challengeStep[k] = static_cast<int>(m_taken.size());
@@ -474,6 +472,8 @@ bool FastSolver::RunPlayout(const MeasureSettings& settings, SolverRng& rng, boo
             Roll(m_desk, settings.draw1);
             m_taken.push_back(marker);
             lastMoved = false;
+            reverseAt = -1;
+            listedShown = pileTotal + foundationCount;
             ++idle;
         } else {
             // Pairs with the same target: those among the listed moves, and each waste move
@@ -485,6 +485,7 @@ bool FastSolver::RunPlayout(const MeasureSettings& settings, SolverRng& rng, boo
                 m_splitChoice += perTarget[t] - (t == skipTarget ? 1 : 0);
             }
             const int r = rng.Range(n);
+            const int pileShown = pileTotal - (skip >= 0 && skip < pileTotal ? 1 : 0);
             Cand c;
             if (r >= pileShown && r < pileShown + wasteCount) {
                 c = wasteMoves[r - pileShown];
@@ -504,6 +505,8 @@ bool FastSolver::RunPlayout(const MeasureSettings& settings, SolverRng& rng, boo
                 Roll(m_desk, settings.draw1);
                 m_taken.push_back(marker);
                 lastMoved = false;
+                reverseAt = -1;
+                listedShown = pileTotal + foundationCount;
                 idle = 0;
             } else {
                 if (firstFromFoundation < 0 && c.fromLoc >= 7 && c.fromLoc <= 10) firstFromFoundation = static_cast<int>(m_taken.size());
