@@ -96,14 +96,13 @@ std::int64_t NowTicks() {
 
 std::string DeskName(int draw, long long number, int winRate) { return fmt::format("desk{}_{:07d}_{}", draw, number, winRate); }
 
-std::string XzCompress(const std::string& data, std::string* error) {
-    lzma_stream strm = LZMA_STREAM_INIT;
-    if (lzma_easy_encoder(&strm, 9, LZMA_CHECK_CRC64) != LZMA_OK) {
-        if (error) *error = "cannot start the xz encoder";
-        return {};
-    }
+namespace {
+
+// Runs a started coder over the whole input, growing the output as needed, and ends it.
+std::string RunXz(lzma_stream& strm, const std::string& data, std::size_t initialSize, const char* failure,
+                  std::string* error) {
     std::string out;
-    out.resize(data.size() / 2 + 1024);
+    out.resize(initialSize);
     strm.next_in = reinterpret_cast<const std::uint8_t*>(data.data());
     strm.avail_in = data.size();
     std::size_t written = 0;
@@ -117,12 +116,23 @@ std::string XzCompress(const std::string& data, std::string* error) {
     } while (ret == LZMA_OK);
     lzma_end(&strm);
     if (ret != LZMA_STREAM_END) {
-        if (error) *error = "xz compression failed";
+        if (error) *error = failure;
         return {};
     }
     out.resize(written);
     if (error) error->clear();
     return out;
+}
+
+} // namespace
+
+std::string XzCompress(const std::string& data, std::string* error) {
+    lzma_stream strm = LZMA_STREAM_INIT;
+    if (lzma_easy_encoder(&strm, 9, LZMA_CHECK_CRC64) != LZMA_OK) {
+        if (error) *error = "cannot start the xz encoder";
+        return {};
+    }
+    return RunXz(strm, data, data.size() / 2 + 1024, "xz compression failed", error);
 }
 
 std::string XzDecompress(const std::string& data, std::string* error) {
@@ -131,27 +141,7 @@ std::string XzDecompress(const std::string& data, std::string* error) {
         if (error) *error = "cannot start the xz decoder";
         return {};
     }
-    std::string out;
-    out.resize(data.size() * 4 + 1024);
-    strm.next_in = reinterpret_cast<const std::uint8_t*>(data.data());
-    strm.avail_in = data.size();
-    std::size_t written = 0;
-    lzma_ret ret = LZMA_OK;
-    do {
-        if (written == out.size()) out.resize(out.size() * 2);
-        strm.next_out = reinterpret_cast<std::uint8_t*>(out.data()) + written;
-        strm.avail_out = out.size() - written;
-        ret = lzma_code(&strm, LZMA_FINISH);
-        written = out.size() - strm.avail_out;
-    } while (ret == LZMA_OK);
-    lzma_end(&strm);
-    if (ret != LZMA_STREAM_END) {
-        if (error) *error = "the data is not a whole xz stream";
-        return {};
-    }
-    out.resize(written);
-    if (error) error->clear();
-    return out;
+    return RunXz(strm, data, data.size() * 4 + 1024, "the data is not a whole xz stream", error);
 }
 
 } // namespace solver
