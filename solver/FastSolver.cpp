@@ -527,7 +527,7 @@ bool FastSolver::RunPlayout(const MeasureSettings& settings, SolverRng& rng, boo
                 auto noteTop = [&](int q) {
                     if (q >= 0 && m_desk.count[q] > 0) changed |= std::uint64_t{1} << m_desk.pile[q][m_desk.count[q] - 1];
                 };
-                noteTop(from);
+                noteTop(from);  // a pile a card leaves is never empty
                 noteTop(to);
                 const std::uint8_t emptiesBefore = lookup.emptyPiles;
                 if (from >= 0) lookup.ForgetPile(m_desk, from);
@@ -536,7 +536,9 @@ bool FastSolver::RunPlayout(const MeasureSettings& settings, SolverRng& rng, boo
                 if (from >= 0) lookup.LearnPile(m_desk, from);
                 if (to >= 0) lookup.LearnPile(m_desk, to);
                 noteTop(from);
-                noteTop(to);
+                // The new top of the pile landed on is the old top of the pile left, or the card
+                // from the waste or a foundation.
+                if (to >= 0 && from < 0) changed |= std::uint64_t{1} << c.id;
                 if (lookup.emptyPiles != emptiesBefore) changed |= kEmptiesBit;
                 const bool foundation = (c.toLoc >= 7 && c.toLoc <= 10) || (c.fromLoc >= 7 && c.fromLoc <= 10);
                 if (foundation) {
