@@ -1,5 +1,7 @@
 #include "rules/RecordJson.h"
 
+#include "rules/JsonInteger.h"
+
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -42,39 +44,8 @@ const Json* Find(const Json& j, std::string_view key) {
     return it == j.end() ? nullptr : &*it;
 }
 
-namespace {
-
-template <typename Int>
-bool AsInteger(const Json& v, Int& out) {
-    constexpr auto lo = std::numeric_limits<Int>::min();
-    constexpr auto hi = std::numeric_limits<Int>::max();
-    if (v.is_number_unsigned()) {
-        const auto u = v.get<std::uint64_t>();
-        if (u > static_cast<std::uint64_t>(hi)) return false;
-        out = static_cast<Int>(u);
-        return true;
-    }
-    if (v.is_number_integer()) {
-        const auto i = v.get<std::int64_t>();
-        if (i < lo || i > hi) return false;
-        out = static_cast<Int>(i);
-        return true;
-    }
-    if (v.is_number_float()) {
-        const double d = v.get<double>();
-        // -lo is a power of two and exact as a double, unlike hi.
-        if (!std::isfinite(d) || d != std::floor(d) || d < static_cast<double>(lo) || d >= -static_cast<double>(lo))
-            return false;
-        out = static_cast<Int>(d);
-        return true;
-    }
-    return false;
-}
-
-} // namespace
-
-bool AsInt(const Json& v, std::int32_t& out) { return AsInteger(v, out); }
-bool AsLong(const Json& v, std::int64_t& out) { return AsInteger(v, out); }
+bool AsInt(const Json& v, std::int32_t& out) { return RulesJson::ReadIntegerValue(v, out); }
+bool AsLong(const Json& v, std::int64_t& out) { return RulesJson::ReadIntegerValue(v, out); }
 
 bool AsFloat(const Json& v, float& out) {
     if (!v.is_number()) return false;

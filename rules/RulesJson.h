@@ -3,6 +3,7 @@
 // Reading is lenient: a missing key or a value of the wrong type keeps the record's current
 // value, unknown keys are ignored, and nothing throws on bad shapes.
 #include "rules/CardData.h"
+#include "rules/JsonInteger.h"
 #include "rules/CardDataList.h"
 #include "rules/ChallengeCardInfo.h"
 #include "rules/DeskData.h"
@@ -23,27 +24,7 @@ namespace RulesJson {
 // Reads an int32 from a JSON value when it is an integral number in range.
 template <class J>
 bool ReadIntValue(const J& v, std::int32_t& out) {
-    if (v.is_number_unsigned()) {
-        auto u = v.template get<std::uint64_t>();
-        if (u > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) return false;
-        out = static_cast<std::int32_t>(u);
-        return true;
-    }
-    if (v.is_number_integer()) {
-        auto s = v.template get<std::int64_t>();
-        if (s < std::numeric_limits<std::int32_t>::min() || s > std::numeric_limits<std::int32_t>::max()) return false;
-        out = static_cast<std::int32_t>(s);
-        return true;
-    }
-    if (v.is_number_float()) {
-        double d = v.template get<double>();
-        if (!(d >= std::numeric_limits<std::int32_t>::min() && d <= std::numeric_limits<std::int32_t>::max())) return false;
-        auto i = static_cast<std::int32_t>(d);
-        if (static_cast<double>(i) != d) return false;
-        out = i;
-        return true;
-    }
-    return false;
+    return ReadIntegerValue(v, out);
 }
 
 // Reads an int32 from j[key] when it is present and an integral number in range.
