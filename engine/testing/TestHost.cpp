@@ -66,29 +66,17 @@ std::optional<Vector2> TestHost::ScreenPositionOf(std::string_view path) const {
     return go->Transform()->WorldRect().Center();
 }
 
-void TestHost::PointerDown(Vector2 at, int pointerId) {
+void TestHost::PushPointer(InputEventType type, Vector2 at, int pointerId) {
     InputEvent e;
-    e.type = InputEventType::PointerDown;
+    e.type = type;
     e.position = at;
     e.pointerId = pointerId;
     m_app->GetInput().Push(e);
 }
 
-void TestHost::PointerMove(Vector2 at, int pointerId) {
-    InputEvent e;
-    e.type = InputEventType::PointerMove;
-    e.position = at;
-    e.pointerId = pointerId;
-    m_app->GetInput().Push(e);
-}
-
-void TestHost::PointerUp(Vector2 at, int pointerId) {
-    InputEvent e;
-    e.type = InputEventType::PointerUp;
-    e.position = at;
-    e.pointerId = pointerId;
-    m_app->GetInput().Push(e);
-}
+void TestHost::PointerDown(Vector2 at, int pointerId) { PushPointer(InputEventType::PointerDown, at, pointerId); }
+void TestHost::PointerMove(Vector2 at, int pointerId) { PushPointer(InputEventType::PointerMove, at, pointerId); }
+void TestHost::PointerUp(Vector2 at, int pointerId) { PushPointer(InputEventType::PointerUp, at, pointerId); }
 
 void TestHost::PressBack() {
     InputEvent e;

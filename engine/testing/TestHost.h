@@ -75,6 +75,8 @@ public:
                              double maxDifferingFraction = 0.01);
 
 private:
+    void PushPointer(InputEventType type, Vector2 at, int pointerId);
+
     std::unique_ptr<Application> m_app;
     std::unique_ptr<Platform> m_platform;
 };
