@@ -36,7 +36,7 @@ struct CardData {
 using Merolk::Solitaire::Gameplay::Cards::CardInfo::CardData;
 using Merolk::Solitaire::Gameplay::Cards::CardInfo::cardStatus;
 
-namespace Card {
+namespace Cards {
 
 constexpr int Rank(int id) { return id / 4; }
 constexpr int Suit(int id) { return id % 4; }
@@ -50,4 +50,4 @@ constexpr bool IsFaceUpInPile(cardStatus s) {
     return s == cardStatus::topOfPile || s == cardStatus::showedInPlieButNotTop;
 }
 
-} // namespace Card
+} // namespace Cards

@@ -14,7 +14,7 @@ std::string Where(const char* place, std::size_t k, std::size_t j) {
 // Common checks for every record: a card ID seen once, location and index as placed.
 std::string CheckRecord(const CardData& c, int location, std::size_t index, std::array<bool, 52>& seen,
                         const std::string& where) {
-    if (!Card::IsValidID(c.ID)) {
+    if (!Cards::IsValidID(c.ID)) {
         return where + ": card ID " + std::to_string(c.ID) + " is not 0-51";
     }
     if (seen[static_cast<std::size_t>(c.ID)]) {
@@ -65,7 +65,7 @@ std::string Check(const DeskData& desk) {
             if (c.status != cardStatus::unshowedInPlie) {
                 if (faceUp) {
                     const CardData& below = pile[j - 1];
-                    if (Card::Rank(below.ID) != Card::Rank(c.ID) + 1 || !Card::OppositeColour(below.ID, c.ID)) {
+                    if (Cards::Rank(below.ID) != Cards::Rank(c.ID) + 1 || !Cards::OppositeColour(below.ID, c.ID)) {
                         return where + ": card " + std::to_string(c.ID) + " does not go on card " +
                                std::to_string(below.ID);
                     }
@@ -82,7 +82,7 @@ std::string Check(const DeskData& desk) {
             if (auto e = CheckRecord(c, Location::FirstFoundation + static_cast<int>(k), j, seen, where); !e.empty())
                 return e;
             if (c.status != cardStatus::inFoundation) return where + ": a foundation card is not inFoundation";
-            if (c.ID != static_cast<int>(j) * 4 + Card::Suit(f[0].ID)) {
+            if (c.ID != static_cast<int>(j) * 4 + Cards::Suit(f[0].ID)) {
                 return where + ": card " + std::to_string(c.ID) + " is out of suit or rank order";
             }
         }

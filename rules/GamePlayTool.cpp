@@ -15,7 +15,7 @@ std::string GamePlayTool::CheckDeckCode(const std::vector<std::int32_t>& deckCod
     std::array<bool, 52> seen{};
     for (std::size_t i = 0; i < deckCode.size(); ++i) {
         std::int32_t id = deckCode[i];
-        if (!Card::IsValidID(id)) {
+        if (!Cards::IsValidID(id)) {
             return "card ID " + std::to_string(id) + " at position " + std::to_string(i) + " is not 0-51";
         }
         if (seen[static_cast<std::size_t>(id)]) {

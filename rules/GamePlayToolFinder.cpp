@@ -21,7 +21,7 @@ bool FitsOnFoundationTop(std::int32_t id, std::int32_t topId) {
 
 // The tableau rule: onto a card one rank higher of the opposite colour.
 bool FitsOnPileTop(std::int32_t id, std::int32_t topId) {
-    return Card::Rank(topId) == Card::Rank(id) + 1 && Card::OppositeColour(id, topId);
+    return Cards::Rank(topId) == Cards::Rank(id) + 1 && Cards::OppositeColour(id, topId);
 }
 
 std::size_t PileCount(const DeskData& d) {
@@ -59,13 +59,13 @@ struct Tops {
             const auto& l = d.Piles[static_cast<std::size_t>(p)]._list;
             pileSize[p] = static_cast<std::int32_t>(l.size());
             pileTop[p] = l.empty() ? 0 : l.back().ID;
-            pileTopRank[p] = Card::Rank(pileTop[p]);
-            pileTopColour[p] = Card::Colour(pileTop[p]);
+            pileTopRank[p] = Cards::Rank(pileTop[p]);
+            pileTopColour[p] = Cards::Colour(pileTop[p]);
             if (l.empty()) {
                 emptyPiles |= 1u << p;
                 continue;
             }
-            if (Card::IsValidID(pileTop[p])) {
+            if (Cards::IsValidID(pileTop[p])) {
                 accepts[pileTopRank[p]][pileTopColour[p]] |= static_cast<std::uint8_t>(1u << p);
             } else {
                 topsAreCards = false;
@@ -85,7 +85,7 @@ bool FindMoveImpl(const CardData& f, const DeskData& d, const Tops& t, std::vect
     if (MayGoToFoundation(f.status)) {
         for (int k = 0; k < t.foundations; ++k) {
             if (t.foundationSize[k] == 0) {
-                if (Card::IsAce(f.ID) && f.status != cardStatus::inFoundation) {
+                if (Cards::IsAce(f.ID) && f.status != cardStatus::inFoundation) {
                     // An Ace gets exactly one move: the first empty foundation.
                     if (out) out->push_back(MakeMove(f, Location::FirstFoundation + k, 0));
                     return true;
@@ -98,13 +98,13 @@ bool FindMoveImpl(const CardData& f, const DeskData& d, const Tops& t, std::vect
         }
     }
     const bool fromPile = Location::IsPile(f.LocationCode);
-    const std::int32_t wantRank = Card::Rank(f.ID) + 1;
-    const std::int32_t colour = Card::Colour(f.ID);
+    const std::int32_t wantRank = Cards::Rank(f.ID) + 1;
+    const std::int32_t colour = Cards::Colour(f.ID);
     // Piles worth a look, lowest first: with real cards only the ones whose top takes this
     // card, and the empty ones for a King; otherwise every pile.
     unsigned candidates = (1u << t.piles) - 1u;
-    if (t.topsAreCards && Card::IsValidID(f.ID)) {
-        candidates = (wantRank < 13 ? t.accepts[wantRank][1 - colour] : 0u) | (Card::IsKing(f.ID) ? t.emptyPiles : 0u);
+    if (t.topsAreCards && Cards::IsValidID(f.ID)) {
+        candidates = (wantRank < 13 ? t.accepts[wantRank][1 - colour] : 0u) | (Cards::IsKing(f.ID) ? t.emptyPiles : 0u);
     }
     if (fromPile) candidates &= ~(1u << f.LocationCode);
     for (; candidates != 0; candidates &= candidates - 1) {
@@ -112,7 +112,7 @@ bool FindMoveImpl(const CardData& f, const DeskData& d, const Tops& t, std::vect
         if (t.pileSize[p] == 0) {
             // A King moves to an empty pile only when that frees something: from the waste, or
             // from above other cards of a pile.
-            if (Card::IsKing(f.ID) && (f.LocationCode == Location::Waste || (fromPile && f.index > 0))) {
+            if (Cards::IsKing(f.ID) && (f.LocationCode == Location::Waste || (fromPile && f.index > 0))) {
                 if (!out) return true;
                 out->push_back(MakeMove(f, p, 0));
                 any = true;
@@ -127,7 +127,7 @@ bool FindMoveImpl(const CardData& f, const DeskData& d, const Tops& t, std::vect
             const auto below = static_cast<std::size_t>(f.index - 1);
             if (below < own.size()) {
                 const CardData& b = own[below];
-                if (Card::IsFaceUpInPile(b.status) && Card::Rank(b.ID) == t.pileTopRank[p]) {
+                if (Cards::IsFaceUpInPile(b.status) && Cards::Rank(b.ID) == t.pileTopRank[p]) {
                     // The probe looks only lower in the pile, so the recursion always ends.
                     CardData probe(b.ID, cardStatus::topOfPile, f.LocationCode, static_cast<std::int32_t>(below));
                     if (!FindMoveImpl(probe, d, t, nullptr)) continue;
@@ -150,7 +150,7 @@ bool FoundationMoveIsUseful(const CardData& f, const DeskData& d, const Tops& t)
                                  [](const CardData& c) { return c.status != cardStatus::unshowedInPlie; });
         if (head == pile.end()) continue;
         const std::int32_t h = head->ID;
-        if (Card::Rank(h) != Card::Rank(f.ID) - 1 || !Card::OppositeColour(h, f.ID)) continue;
+        if (Cards::Rank(h) != Cards::Rank(f.ID) - 1 || !Cards::OppositeColour(h, f.ID)) continue;
         CardData probe(h, cardStatus::inWaste, Location::Waste, 0);
         if (!FindMoveImpl(probe, d, t, nullptr)) return true;
     }
@@ -166,7 +166,7 @@ void FindMoveFromFoudationImpl(const CardData& F_from, const DeskData& d, const 
     };
     for (int p = 0; p < t.piles; ++p) {
         if (t.pileSize[p] == 0) {
-            if (Card::IsKing(F_from.ID) && isUseful()) out.push_back(MakeMove(F_from, p, 0));
+            if (Cards::IsKing(F_from.ID) && isUseful()) out.push_back(MakeMove(F_from, p, 0));
         } else if (FitsOnPileTop(F_from.ID, t.pileTop[p]) && isUseful()) {
             out.push_back(MakeMove(F_from, p, static_cast<std::size_t>(t.pileSize[p])));
         }
@@ -200,7 +200,7 @@ void GamePlayTool::findAllMove(const DeskData& F_deskData, bool isFoudationMoveD
     const Tops t(F_deskData);
     for (int p = 0; p < t.piles; ++p) {
         for (const CardData& c : F_deskData.Piles[static_cast<std::size_t>(p)]._list) {
-            if (Card::IsFaceUpInPile(c.status)) FindMoveImpl(c, F_deskData, t, &out);
+            if (Cards::IsFaceUpInPile(c.status)) FindMoveImpl(c, F_deskData, t, &out);
         }
     }
     if (!F_deskData.Waste.empty()) FindMoveImpl(F_deskData.Waste.back(), F_deskData, t, &out);
@@ -230,7 +230,7 @@ MoveData GamePlayTool::findMoveClick(const CardData& F_from, const DeskData& F_d
             const auto& fl = F_deskData.Foundations[k]._list;
             const int loc = Location::FirstFoundation + static_cast<int>(k);
             if (fl.empty()) {
-                if (Card::IsAce(F_from.ID) && F_from.status != cardStatus::inFoundation) return MakeMove(F_from, loc, 0);
+                if (Cards::IsAce(F_from.ID) && F_from.status != cardStatus::inFoundation) return MakeMove(F_from, loc, 0);
             } else if (FitsOnFoundationTop(F_from.ID, fl.back().ID)) {
                 return MakeMove(F_from, loc, fl.size());
             }
@@ -242,7 +242,7 @@ MoveData GamePlayTool::findMoveClick(const CardData& F_from, const DeskData& F_d
         if (fromPile && static_cast<int>(p) == F_from.LocationCode) continue;
         const auto& pile = F_deskData.Piles[p]._list;
         if (pile.empty()) {
-            if (Card::IsKing(F_from.ID)) return MakeMove(F_from, static_cast<int>(p), 0);
+            if (Cards::IsKing(F_from.ID)) return MakeMove(F_from, static_cast<int>(p), 0);
         } else if (FitsOnPileTop(F_from.ID, pile.back().ID)) {
             return MakeMove(F_from, static_cast<int>(p), pile.size());
         }

@@ -73,7 +73,7 @@ CardData ReadCard(const Json& request, const char* key) {
         if (it == j.end() || !RulesJson::ReadIntValue(*it, values[k]))
             throw RequestError{where + " needs an integer \"" + keys[k] + "\""};
     }
-    if (!Card::IsValidID(values[0])) throw RequestError{where + ": ID is not 0-51"};
+    if (!Cards::IsValidID(values[0])) throw RequestError{where + ": ID is not 0-51"};
     if (values[1] < 0 || values[1] > 5) throw RequestError{where + ": status is not 0-5"};
     if (values[2] < Location::None || values[2] > Location::Stock)
         throw RequestError{where + ": LocationCode is not -1-12"};

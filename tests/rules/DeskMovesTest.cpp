@@ -134,7 +134,7 @@ TEST(StoreMove, DropAndTapLeaveIdenticalDesks) {
             std::vector<CardData> candidates;
             for (const auto& p : tap.Piles)
                 for (const auto& c : p._list)
-                    if (Card::IsFaceUpInPile(c.status)) candidates.push_back(c);
+                    if (Cards::IsFaceUpInPile(c.status)) candidates.push_back(c);
             if (!tap.Waste.empty()) candidates.push_back(tap.Waste.back());
             std::shuffle(candidates.begin(), candidates.end(), rng);
             bool moved = false;

@@ -18,16 +18,16 @@ std::vector<std::int32_t> IdentityCode() {
 }
 
 TEST(CardEncoding, RanksSuitsAndColours) {
-    EXPECT_TRUE(Card::IsAce(0) && Card::IsAce(3) && !Card::IsAce(4));
-    EXPECT_TRUE(Card::IsKing(48) && Card::IsKing(51) && !Card::IsKing(47));
+    EXPECT_TRUE(Cards::IsAce(0) && Cards::IsAce(3) && !Cards::IsAce(4));
+    EXPECT_TRUE(Cards::IsKing(48) && Cards::IsKing(51) && !Cards::IsKing(47));
     // The Two of suit 0 goes on the Ace of suit 0 in a foundation: same suit, next rank.
-    EXPECT_EQ(Card::Suit(4), Card::Suit(0));
-    EXPECT_EQ(Card::Rank(4), Card::Rank(0) + 1);
+    EXPECT_EQ(Cards::Suit(4), Cards::Suit(0));
+    EXPECT_EQ(Cards::Rank(4), Cards::Rank(0) + 1);
     // ID 13 (rank 3, suit 1) goes on 18 or 19 (rank 4, suits 2 and 3), never on 16 or 17.
-    EXPECT_TRUE(Card::OppositeColour(13, 18));
-    EXPECT_TRUE(Card::OppositeColour(13, 19));
-    EXPECT_FALSE(Card::OppositeColour(13, 16));
-    EXPECT_FALSE(Card::OppositeColour(13, 17));
+    EXPECT_TRUE(Cards::OppositeColour(13, 18));
+    EXPECT_TRUE(Cards::OppositeColour(13, 19));
+    EXPECT_FALSE(Cards::OppositeColour(13, 16));
+    EXPECT_FALSE(Cards::OppositeColour(13, 17));
 }
 
 TEST(MakeDeskData, IdentityCodeLaysPilesThenStock) {

@@ -1,0 +1,4 @@
+#include "presentation/OrientationManager.h"
+
+// Placeholder body; the orientation manager replaces it.
+void OrientationManager::OnOrientationChanges() {}

@@ -1,0 +1,4 @@
+#include "presentation/PresentationScene.h"
+
+// Placeholder; the presentation builder replaces it.
+void BuildPresentation(eng::Scene&) {}

@@ -1,0 +1,4 @@
+#include "table/GameManager.h"
+
+// Placeholder; the undo restoring sequence replaces it.
+void GameManager::Undo() {}

@@ -1,0 +1,9 @@
+#pragma once
+namespace eng {
+class Scene;
+}
+
+// Builds the table into the main scene: background, gameplay canvas (sorting order 10) with its
+// bases, holders and animation layers, the card template and pool, the 52 card objects' owner
+// GameManager, and the stock button.
+void BuildTable(eng::Scene& scene);
