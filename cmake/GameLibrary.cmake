@@ -15,3 +15,7 @@ if(_game_sources)
     target_link_libraries(game PUBLIC rules)
   endif()
 endif()
+# The game reaches the generated art and sounds through assets/GameArt (the folder is a build output).
+if(TARGET game AND COMMAND solitaire_use_generated_assets)
+  solitaire_use_generated_assets(game)
+endif()
