@@ -1,4 +1,90 @@
 #include "ui/DialogScene.h"
 
-// Placeholder; the dialog framework replaces it.
-void BuildDialogs(eng::Scene&) {}
+#include "ui/GUIDialogBase.h"
+#include "ui/UIManager.h"
+#include "ui/dialogs/DialogTemplates.h"
+
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputBlocker.h"
+
+namespace {
+
+constexpr int kDialogSortingOrder = 100;
+constexpr int kInputBlockerSortingOrder = 1000;
+
+// One screen's scene values: its id and template, its layer among the dialogs, and how it comes
+// and goes. Screens whose template is still to come are listed too, so opening them is safe.
+struct DialogSetup {
+    GameScreen id;
+    int layer;
+    enum class Look { PopIn, SlideUp, Fade } look;
+};
+
+constexpr DialogSetup kDialogs[] = {
+    {GameScreen::Menu, 1, DialogSetup::Look::SlideUp},
+    {GameScreen::GameMode, 2, DialogSetup::Look::PopIn},
+    {GameScreen::DailyChallenge, 2, DialogSetup::Look::Fade},
+    {GameScreen::Themes, 2, DialogSetup::Look::Fade},
+    {GameScreen::Statistic, 2, DialogSetup::Look::Fade},
+    {GameScreen::Leaderboard, 2, DialogSetup::Look::Fade},
+    {GameScreen::Settings, 3, DialogSetup::Look::PopIn},
+    {GameScreen::Tutorial, 3, DialogSetup::Look::Fade},
+    {GameScreen::Languages, 3, DialogSetup::Look::PopIn},
+    {GameScreen::Profiles, 3, DialogSetup::Look::Fade},
+    {GameScreen::Result, 4, DialogSetup::Look::PopIn},
+    {GameScreen::PopUp, 10, DialogSetup::Look::PopIn},
+};
+
+void ApplyLook(GUIDialogBase& dialog, DialogSetup::Look look) {
+    switch (look) {
+    case DialogSetup::Look::PopIn:
+        // A quick grow with a slight overshoot, and a shorter shrink and fade away.
+        dialog.scaleShow = {true, 0.85f, 1.0f, 0.22f, eng::Ease::OutBack};
+        dialog.fadeShow = {true, eng::Ease::OutQuad, 0.16f};
+        dialog.scaleHide = {true, 0.85f, 0.92f, 0.14f, eng::Ease::InQuad};
+        dialog.fadeHide = {true, eng::Ease::InQuad, 0.14f};
+        break;
+    case DialogSetup::Look::SlideUp:
+        dialog.moveShow = {EAnimationMove::InBot, eng::Ease::OutCubic, 0.28f};
+        dialog.moveHide = {EAnimationMove::OutBot, eng::Ease::InCubic, 0.2f};
+        break;
+    case DialogSetup::Look::Fade:
+        dialog.fadeShow = {true, eng::Ease::OutQuad, 0.2f};
+        dialog.fadeHide = {true, eng::Ease::InQuad, 0.15f};
+        break;
+    }
+}
+
+} // namespace
+
+void BuildDialogs(eng::Scene&) {
+    RegisterDialogTemplates();
+
+    eng::GameObject* root = eng::GameObject::Create("UIRoot");
+    root->SetSortingOrder(kDialogSortingOrder);
+    auto* canvas = root->AddComponent<eng::Canvas>();
+    auto* manager = root->AddComponent<UIManager>();
+    manager->UICanvasScaler = canvas;
+
+    for (const DialogSetup& setup : kDialogs) {
+        eng::GameObject* go = eng::GameObject::Create(GameScreenName(setup.id) + "Dialog", root);
+        go->Transform()->StretchToParent();
+        auto* dialog = go->AddComponent<GUIDialogBase>();
+        dialog->dialogName = setup.id;
+        dialog->dialogPrefab = GameScreenName(setup.id);
+        dialog->layer = setup.layer;
+        dialog->isFullScreen = true;
+        ApplyLook(*dialog, setup.look);
+    }
+
+    // A dim veil in front of the dialogs while something loads; off until asked for.
+    eng::GameObject* loading = eng::GameObject::Create("Loading", root);
+    loading->Transform()->StretchToParent();
+    loading->AddComponent<eng::Image>()->SetColor({0.0f, 0.0f, 0.0f, 0.45f});
+    loading->SetActive(false);
+    manager->loading = loading;
+
+    manager->DisableInput = eng::InputBlocker::Create("DisableInput", kInputBlockerSortingOrder, false);
+}

@@ -1,0 +1,140 @@
+#include "ui/UIMessageBox.h"
+
+#include "ui/GUIDialogBase.h"
+#include "ui/LocalizationManager.h"
+#include "ui/MessageBoxData.h"
+#include "ui/UIManager.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+
+#include <exception>
+
+namespace {
+
+// Button row geometry of the template (reference units).
+constexpr float kPairOffsetX = 205.0f;
+
+void ShowKey(eng::Text* label, const std::string& key) {
+    if (!label) return;
+    LocalizationManager* texts = LocalizationManager::Instance();
+    const std::string value = texts ? texts->GetLocalizedValue(key) : key;
+    // An empty text in the table keeps whatever the label showed.
+    if (!value.empty()) label->SetText(value);
+}
+
+eng::Text* LabelOf(eng::GameObject* root, const char* path) {
+    eng::GameObject* go = root ? root->FindChild(path) : nullptr;
+    return go ? go->GetComponent<eng::Text>() : nullptr;
+}
+
+// False when the action threw (logged).
+bool RunAction(const std::function<void()>& action, const char* which) {
+    try {
+        action();
+        return true;
+    } catch (const std::exception& e) {
+        eng::Log::Error("Message box: the {} action failed - {}", which, e.what());
+    } catch (...) {
+        eng::Log::Error("Message box: the {} action failed", which);
+    }
+    return false;
+}
+
+} // namespace
+
+void UIMessageBox::OnInit() {
+    GUIBaseDialogHandler::OnInit();
+    if (m_bound) return;
+    m_bound = true;
+    // A template may leave the fields empty: the labels are then found by their names.
+    eng::GameObject* root = GetGameObject();
+    if (!txtTitle) txtTitle = LabelOf(root, "UIContent/txtTitle");
+    if (!txtContent) txtContent = LabelOf(root, "UIContent/txtContent");
+    if (!btnOK) {
+        if (eng::GameObject* go = root->FindChild("UIContent/btnOK")) btnOK = go->GetComponent<eng::Button>();
+    }
+    if (!btnClose) btnClose = root->FindChild("UIContent/btnClose");
+    if (!btnOkText) btnOkText = LabelOf(root, "UIContent/btnOK/Text");
+    if (!btnCloseText) btnCloseText = LabelOf(root, "UIContent/btnClose/Text");
+
+    if (eng::Button* ok = btnOK.Get()) ok->OnClick().Subscribe([this] { OkButtonClicked(); }, this);
+    if (eng::GameObject* close = btnClose.Get()) {
+        if (auto* button = close->GetComponent<eng::Button>())
+            button->OnClick().Subscribe([this] { CloseButtonClicked(); }, this);
+    }
+    if (LocalizationManager* texts = LocalizationManager::Instance())
+        texts->ChangeLanguageAction.Subscribe([this] { RefreshTexts(); }, this);
+}
+
+void UIMessageBox::OnDestroy() {
+    if (!eng::Application::Current()) return;
+    if (LocalizationManager* texts = LocalizationManager::Instance()) texts->ChangeLanguageAction.UnsubscribeOwner(this);
+}
+
+void UIMessageBox::OnBeginShow(const std::any& parameter) {
+    GUIBaseDialogHandler::OnBeginShow(parameter);
+    const MessageBoxData* data = std::any_cast<MessageBoxData>(&parameter);
+    if (!data) {
+        // Shown without its record: a plain box the player can always close.
+        eng::Log::Warning("Message box shown without a MessageBoxData; showing a box with a close button only");
+    }
+    static const MessageBoxData kFallback("", "", false, "Close", nullptr, "Close", nullptr, false);
+    const MessageBoxData& box = data ? *data : kFallback;
+
+    m_titleKey = box.mTitle;
+    m_contentKey = box.mContent;
+    m_okKey = box.mBtnOkText;
+    m_closeKey = box.mBtnCloseText;
+    if (eng::GameObject* close = btnClose.Get()) close->SetActive(box.mIsShowBtnClose);
+    OnOkClick = box.onOkClick;
+    OnCloseClick = box.onCloseClick;
+    isLockBackKey = box.isLockBackKey;
+    LayoutButtons(box.mIsShowBtnClose && btnClose);
+    RefreshTexts();
+}
+
+void UIMessageBox::RefreshTexts() {
+    ShowKey(txtTitle.Get(), m_titleKey);
+    ShowKey(txtContent.Get(), m_contentKey);
+    ShowKey(btnOkText.Get(), m_okKey);
+    ShowKey(btnCloseText.Get(), m_closeKey);
+}
+
+void UIMessageBox::LayoutButtons(bool withClose) {
+    eng::Button* ok = btnOK.Get();
+    if (!ok) return;
+    eng::RectTransform* okRect = ok->GetTransform();
+    const eng::Vector2 at = okRect->AnchoredPosition();
+    okRect->SetAnchoredPosition({withClose ? kPairOffsetX : 0.0f, at.y});
+    if (eng::GameObject* close = btnClose.Get()) {
+        eng::RectTransform* closeRect = close->Transform();
+        closeRect->SetAnchoredPosition({-kPairOffsetX, closeRect->AnchoredPosition().y});
+    }
+}
+
+bool UIMessageBox::AcceptsClicks() const {
+    // A second tap while the box is already closing must not run its action again.
+    const GUIDialogBase* dialog = GetGameObject()->GetComponentInParent<GUIDialogBase>();
+    return !dialog || dialog->status == GUIDialogBase::Showing || dialog->status == GUIDialogBase::Shown;
+}
+
+void UIMessageBox::OkButtonClicked() {
+    if (!AcceptsClicks()) return;
+    if (OnOkClick) {
+        // The box stays up: the action decides (usually DoNoThing closes it). An action that
+        // failed closes the box, so the player is not left in front of a button that does nothing.
+        if (RunAction(OnOkClick, "OK")) return;
+    }
+    // With no action the OK button closes the box, so a box can never trap the player.
+    if (UIManager* ui = UIManager::Instance()) ui->HideDialog(GameScreen::PopUp);
+}
+
+void UIMessageBox::CloseButtonClicked() {
+    if (!AcceptsClicks()) return;
+    if (OnCloseClick) RunAction(OnCloseClick, "close");
+    if (UIManager* ui = UIManager::Instance()) ui->HideDialog(GameScreen::PopUp);
+}
