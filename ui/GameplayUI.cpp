@@ -1,12 +1,321 @@
 #include "ui/GameplayUI.h"
 
-// Placeholder bodies; the HUD replaces them.
-void GameplayUI::UpdateStep() {}
-void GameplayUI::UpdateScore(const std::string&) {}
-void GameplayUI::CaculateTime(int) {}
-void GameplayUI::SetGamemodeText() {}
-void GameplayUI::SetActiveAutoCompleteBt(bool) {}
-void GameplayUI::ShowAnnouncement(const std::string&) {}
-void GameplayUI::HideAnnouncement(bool) {}
-void GameplayUI::NewGameClick() {}
-void GameplayUI::DailyPlayClick(bool) {}
+#include "engine/core/Log.h"
+#include "engine/scene/GameObject.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/Text.h"
+#include "presentation/AnimationManager.h"
+#include "presentation/AudioManager.h"
+#include "presentation/OrientationManager.h"
+#include "rules/GameRules.h"
+#include "session/GameStates.h"
+#include "table/GameManager.h"
+#include "ui/HEventSystem.h"
+#include "ui/LocalizationManager.h"
+#include "ui/UIManager.h"
+#include "util/GameObjectUtils.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr float kAnnounceIn = 0.15f;
+constexpr float kAnnounceOut = 0.25f;
+constexpr float kBarSlide = 0.15f;
+// Landscape bars: anchored y in view and slid away.
+constexpr float kTopBarIn = -130.0f;
+constexpr float kTopBarOut = 10.0f;
+constexpr float kBottomBarIn = 0.0f;
+constexpr float kBottomBarOut = -260.0f;
+
+void SetPair(const GameplayUI::TextPair& pair, const std::string& text) {
+    for (eng::Text* t : pair)
+        if (t) t->SetText(text);
+}
+
+} // namespace
+
+std::string GameplayUI::FormatTime(int totalS) {
+    if (totalS < 0) totalS = 0;
+    const int h = totalS / 3600;
+    const int m = (totalS % 3600) / 60;
+    const int s = totalS % 60;
+    if (h == 0) return fmt::format("{:02}:{:02}", m, s);
+    return fmt::format("{:02}:{:02}:{:02}", h, m, s);
+}
+
+std::string GameplayUI::GamemodeLabel(int mode, bool vietnamese, std::chrono::year_month_day day) {
+    LocalizationManager* loc = LocalizationManager::Instance();
+    switch (static_cast<gamesModeState>(mode)) {
+    case gamesModeState::Winning: return loc->GetLocalizedValue("Gameplay_Winning");
+    case gamesModeState::Vegas: return loc->GetLocalizedValue("Gameplay_Vegas");
+    case gamesModeState::Daily: {
+        const unsigned monthNumber = static_cast<unsigned>(day.month());
+        const std::string month = loc->GetLocalizedValue(fmt::format("Home_month_{}", monthNumber));
+        const unsigned dayNumber = static_cast<unsigned>(day.day());
+        const std::string daily = loc->GetLocalizedValue("Gameplay_Daily");
+        if (vietnamese) return fmt::format("{} {} {}", daily, dayNumber, month);
+        return fmt::format("{} {} {}", daily, month, dayNumber);
+    }
+    case gamesModeState::Random:
+    default: return loc->GetLocalizedValue("Gameplay_Random");
+    }
+}
+
+void GameplayUI::Awake() {
+    HEventSystem* hub = HEventSystem::Instance();
+    hub->OnOrientationHaveChanged.Subscribe([this] { OnOrientationHaveChanged(); }, this);
+    hub->BannerAdsButtonDown.Subscribe([this] { buttonDown(); }, this);
+    hub->BannerAdsButtonUp.Subscribe([this](float adsize) { buttonUp(adsize); }, this);
+    hub->OnThemesSeenChanges.Subscribe([this] { UpdateThemesNoti(); }, this);
+    LocalizationManager::Instance()->ChangeLanguageAction.Subscribe(
+        [this] {
+            RetextLabels();
+            SetGamemodeText();
+        },
+        this);
+    m_subscribed = true;
+    if (GameStates* states = GameStates::Instance()) states->gameplayUI = this;
+}
+
+void GameplayUI::OnDestroy() {
+    if (!m_subscribed) return;
+    // The hub and the manager may already be gone when the whole application closes.
+    if (eng::Application::Current()) {
+        HEventSystem::Instance()->UnsubscribeAll(this);
+        LocalizationManager::Instance()->ChangeLanguageAction.UnsubscribeOwner(this);
+    }
+    m_subscribed = false;
+}
+
+void GameplayUI::Start() {
+    FindTableParts();
+    RetextLabels();
+    SetGamemodeText();
+    UpdateThemesNoti();
+    OnOrientationHaveChanged();
+    StartRoutine(ClockLoop());
+}
+
+void GameplayUI::FindTableParts() {
+    if (!StockButton) StockButton = GameManager::Instance()->StockBtImage;
+    if (!GamePlayMask) {
+        if (eng::GameObject* mask = eng::GameObject::Find("GamePlayMask")) GamePlayMask = mask->Transform();
+    }
+}
+
+eng::Routine GameplayUI::ClockLoop() {
+    for (;;) {
+        co_await eng::WaitSeconds(1.0f);
+        const CurrentGameState& game = GameStates::Instance()->currentGameState;
+        if (game.isPlaying) CaculateTime(static_cast<int>(game.PlayTime));
+    }
+}
+
+void GameplayUI::Update() {
+    // Holding undo repeats it, one undo per finished restoring animation (each switches the
+    // input blocker on for its length).
+    if (isHoldUndo && !UIManager::Instance()->IsInputBlocked()) UndoClick();
+}
+
+int GameplayUI::CurrentLayout() const { return OrientationManager::Instance()->IsPortrait ? 0 : 1; }
+
+// --- Display ---
+
+void GameplayUI::UpdateStep() { SetPair(StepText, std::to_string(GameStates::Instance()->currentGameState.Step)); }
+
+void GameplayUI::UpdateScore(const std::string& text) { SetPair(ScoreText, text); }
+
+void GameplayUI::CaculateTime(int totalS) { SetPair(TimeText, FormatTime(totalS)); }
+
+void GameplayUI::SetGamemodeText() {
+    GameStates* states = GameStates::Instance();
+    const Setting& setting = states->playerStat.setting;
+    const bool vietnamese = setting.LanguagePick == Language::Vietnamese;
+    SetPair(GamemodeText, GamemodeLabel(static_cast<int>(states->currentGameState.ModeStates), vietnamese, dayPick));
+    SetPair(DrawmodeText, LocalizationManager::Instance()->GetLocalizedValue(setting.Draw1 ? "Gameplay_Draw1"
+                                                                                          : "Gameplay_Draw3"));
+    // The landscape top bar's widths follow the label lengths.
+    for (eng::Text* t : {GamemodeText[1], DrawmodeText[1]}) {
+        if (!t) continue;
+        eng::RectTransform* rt = t->GetTransform();
+        rt->SetSizeDelta({std::ceil(t->PreferredSize().x) + 8.0f, rt->SizeDelta().y});
+    }
+    if (LandScapeTopBar) {
+        for (auto* group : LandScapeTopBar->GetGameObject()->GetComponentsInChildren<eng::LayoutGroup>(true))
+            group->ForceRebuild();
+    }
+}
+
+void GameplayUI::SetActiveAutoCompleteBt(bool isActive) {
+    for (eng::GameObject* bt : AutoCompleteBt)
+        if (bt) bt->SetActive(isActive);
+}
+
+void GameplayUI::ShowAnnouncement(const std::string& text) {
+    const int i = CurrentLayout();
+    eng::CanvasGroup* group = AnnouncementTextCanvas[i];
+    if (!group) return;
+    if (AnnouncementText[i]) AnnouncementText[i]->SetText(text);
+    eng::Tweens::Kill(group);
+    group->GetGameObject()->SetActive(true);
+    group->SetAlpha(0.0f);
+    eng::Tweens::FadeAlpha(group, 1.0f, kAnnounceIn);
+}
+
+void GameplayUI::HideAnnouncement(bool isDisable) {
+    eng::CanvasGroup* group = AnnouncementTextCanvas[CurrentLayout()];
+    if (!group) return;
+    eng::Tweens::Kill(group);
+    auto tween = eng::Tweens::FadeAlpha(group, 0.0f, kAnnounceOut);
+    if (isDisable) {
+        eng::Ref<eng::CanvasGroup> ref(group);
+        tween->OnComplete([ref] {
+            if (ref) ref->GetGameObject()->SetActive(false);
+        });
+    }
+}
+
+void GameplayUI::UpdateThemesNoti() {
+    const auto& seen = GameStates::Instance()->playerStat.ThemesSeen;
+    const bool show = static_cast<int>(seen.size()) < themeCount;
+    for (eng::GameObject* noti : {themes_Noti, themes_Noti2})
+        if (noti) noti->SetActive(show);
+}
+
+void GameplayUI::RetextLabels() {
+    LocalizationManager* loc = LocalizationManager::Instance();
+    for (auto& [text, key] : localizedLabels)
+        if (text) text->SetText(loc->GetLocalizedValue(key));
+}
+
+// --- Buttons ---
+
+void GameplayUI::HintsClick() {
+    GameStates* states = GameStates::Instance();
+    GameRules::Count(states->currentGameState.HintCount, 1);
+    const std::vector<MoveData> hint = GameManager::Instance()->GetHint();
+    if (GameRules::IsNoMoveMarker(hint)) {
+        eng::Log::Info("Ovov hint: no move left (gameplay_stage_lose)");
+        ShowAnnouncement(LocalizationManager::Instance()->GetLocalizedValue("Gameplay_Hint_NoMove"));
+        AudioManager::Instance()->Play("Error feedback");
+        return;
+    }
+    AnimationManager::Instance()->HintAnimation(hint);
+}
+
+void GameplayUI::UndoDown() { isHoldUndo = true; }
+
+void GameplayUI::UndoUp() { isHoldUndo = false; }
+
+void GameplayUI::UndoClick() {
+    if (!GameStates::Instance()->currentGameState.isPlaying) return;
+    GameManager::Instance()->Undo();
+}
+
+void GameplayUI::AutoComplete() {
+    SetActiveAutoCompleteBt(false);
+    if (onAutoComplete) {
+        onAutoComplete();
+    } else {
+        eng::Log::Warning("HUD: auto-complete asked for, but no table runs it yet");
+    }
+}
+
+void GameplayUI::GameModeClick() { UIManager::Instance()->ShowDialog(GameScreen::GameMode); }
+
+void GameplayUI::MenuClick() { UIManager::Instance()->ShowDialog(GameScreen::Menu); }
+
+void GameplayUI::ThemesClick() { UIManager::Instance()->ShowDialog(GameScreen::Themes, GameScreen::GamePlay); }
+
+void GameplayUI::DailyClick() { UIManager::Instance()->ShowDialog(GameScreen::DailyChallenge); }
+
+void GameplayUI::NewGameClick() {
+    GameStates* states = GameStates::Instance();
+    const bool draw1 = states->playerStat.setting.Draw1;
+    if (states->currentGameState.ModeStates == gamesModeState::Daily) {
+        DailyPlayClick(draw1);
+        return;
+    }
+    GameManager::Instance()->RandomDeal(states->currentGameState.ModeStates, draw1, true);
+}
+
+void GameplayUI::DailyPlayClick(bool isDraw1) {
+    eng::Log::Info("Ovov journey: gameplay_level_id_daily");
+    GameManager::Instance()->DailyDeal(dayPick, isDraw1);
+    GameStates::Instance()->DayPlaying = dayPick;
+}
+
+void GameplayUI::BgClick() {
+    if (OrientationManager::Instance()->IsPortrait || !LandScapeTopBar || !LandScapebottom) return;
+    eng::Tweens::Kill(LandScapeTopBar->GetGameObject());
+    eng::Tweens::Kill(LandScapebottom->GetGameObject());
+    const bool wasShown = isShowLandScapebottom;
+    isShowLandScapebottom = !isShowLandScapebottom;
+    eng::Tweens::MoveAnchoredY(LandScapeTopBar, wasShown ? kTopBarOut : kTopBarIn, kBarSlide);
+    eng::Tweens::MoveAnchoredY(LandScapebottom, wasShown ? kBottomBarOut : kBottomBarIn, kBarSlide);
+}
+
+// --- Orientation and banner ---
+
+void GameplayUI::OnOrientationHaveChanged() {
+    const bool portrait = OrientationManager::Instance()->IsPortrait;
+    if (PortraitCanvas) PortraitCanvas->SetActive(portrait);
+    if (LandcapesCanvas) LandcapesCanvas->SetActive(!portrait);
+    if (!portrait) {
+        isShowLandScapebottom = true;
+        if (LandScapeTopBar) {
+            eng::Tweens::Kill(LandScapeTopBar->GetGameObject());
+            LandScapeTopBar->SetAnchoredPosition({0.0f, kTopBarIn});
+        }
+        if (LandScapebottom) {
+            eng::Tweens::Kill(LandScapebottom->GetGameObject());
+            LandScapebottom->SetAnchoredPosition({0.0f, kBottomBarIn});
+        }
+    }
+    FindTableParts();
+    if (GamePlayMask) {
+        if (auto* mask = GamePlayMask->GetGameObject()->GetComponent<eng::RectMask>()) mask->SetEnabled(portrait);
+    }
+    isHoldUndo = false;
+}
+
+void GameplayUI::SetMaskBottom(float bottom) {
+    FindTableParts();
+    if (!GamePlayMask) return;
+    eng::RectTransform* rt = GamePlayMask;
+    const eng::Vector2 pivot = rt->Pivot();
+    const eng::Vector2 size = rt->SizeDelta();
+    const eng::Vector2 pos = rt->AnchoredPosition();
+    const float top = pos.y + size.y * (1.0f - pivot.y);
+    const float height = top - bottom;
+    rt->SetSizeDelta({size.x, height});
+    rt->SetAnchoredPosition({pos.x, bottom + height * pivot.y});
+}
+
+void GameplayUI::buttonUp(float adsize) {
+    if (!std::isfinite(adsize) || adsize < 0.0f) {
+        eng::Log::Warning("HUD: banner height {} ignored", adsize);
+        return;
+    }
+    const auto [w, h] = GameObjectUtils::ScreenSize();
+    const float footerY = h > 0.0f ? adsize / (h / 1920.0f) : adsize;
+    const float maskY = w > 0.0f ? adsize / (w / 1080.0f) : adsize;
+    if (footerButton) footerButton->SetAnchoredPosition({0.0f, footerY});
+    if (GamePlayButton) GamePlayButton->SetAnchoredPosition({0.0f, footerY});
+    SetMaskBottom(maskY);
+    GameManager::Instance()->UpdateCardLayout(false);
+}
+
+void GameplayUI::buttonDown() {
+    if (footerButton) footerButton->SetAnchoredPosition({0.0f, 0.0f});
+    if (GamePlayButton) GamePlayButton->SetAnchoredPosition({0.0f, 0.0f});
+    SetMaskBottom(0.0f);
+    GameManager::Instance()->UpdateCardLayout(false);
+}

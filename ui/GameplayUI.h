@@ -2,16 +2,62 @@
 // The heads-up display around the table: clock, moves, score, mode and draw labels, the hint,
 // undo, auto-complete, new game, mode, menu and themes buttons, and the announcement banner. It
 // holds no game state: GameStates pushes values into it and every button forwards.
+//
+// Two layouts, each on its own root canvas (PortraitCanvas, LandcapesCanvas); every text and
+// button both show is a pair (index 0 portrait, 1 landscape) written together, so turning the
+// screen needs no refresh. BuildHud (ui/HudScene.cpp) makes the objects and fills the fields.
+#include "engine/routine/Routine.h"
 #include "util/MonoSingleton.h"
 
+#include <array>
 #include <chrono>
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
+
+namespace eng {
+class CanvasGroup;
+class GameObject;
+class RectMask;
+class RectTransform;
+class Text;
+} // namespace eng
 
 class GameplayUI : public MonoSingleton<GameplayUI> {
 public:
+    using TextPair = std::array<eng::Text*, 2>;
+
     std::chrono::year_month_day dayPick{};
+    eng::RectTransform* LandScapeTopBar = nullptr;
+    eng::RectTransform* LandScapebottom = nullptr;
+    TextPair TimeText{};
+    TextPair StepText{};
+    TextPair ScoreText{};
+    TextPair GamemodeText{};
+    TextPair DrawmodeText{};
+    bool isShowLandScapebottom = true;
+    eng::GameObject* StockButton = nullptr; // the table's stock button, found at Start
+    std::array<eng::GameObject*, 2> AutoCompleteBt{};
+    std::array<eng::CanvasGroup*, 2> AnnouncementTextCanvas{};
+    std::array<eng::Text*, 2> AnnouncementText{};
+    eng::RectTransform* footerButton = nullptr;
+    eng::RectTransform* GamePlayButton = nullptr;
+    eng::RectTransform* GamePlayMask = nullptr; // the table's clip rect "GamePlayMask", found at Start
+    eng::GameObject* PortraitCanvas = nullptr;
+    eng::GameObject* LandcapesCanvas = nullptr;
+    eng::GameObject* themes_Noti = nullptr;
+    eng::GameObject* themes_Noti2 = nullptr;
     bool isHoldUndo = false;
 
+    // Number of themes offered; the themes marker shows while the player has seen fewer.
+    int themeCount = 3;
+    // Static labels (captions, button names) and their keys, re-texted on every language change.
+    std::vector<std::pair<eng::Text*, std::string>> localizedLabels;
+    // Starts the automatic finish; the table's auto-complete sets it.
+    std::function<void()> onAutoComplete;
+
+    // Display, called by the game state owner and the table.
     void UpdateStep();
     void UpdateScore(const std::string& text);
     void CaculateTime(int totalS);
@@ -19,6 +65,43 @@ public:
     void SetActiveAutoCompleteBt(bool isActive);
     void ShowAnnouncement(const std::string& text);
     void HideAnnouncement(bool isDisable);
-    void NewGameClick();
     void DailyPlayClick(bool isDraw1);
+    void NewGameClick();
+    void UpdateThemesNoti();
+
+    // Button handlers.
+    void HintsClick();
+    void UndoDown();
+    void UndoUp();
+    void UndoClick();
+    void AutoComplete();
+    void GameModeClick();
+    void MenuClick();
+    void ThemesClick();
+    void DailyClick(); // the daily challenges screen
+    void BgClick();
+
+    // Hub handlers.
+    void OnOrientationHaveChanged();
+    void buttonUp(float adsize);
+    void buttonDown();
+
+    // "mm:ss", or "h:mm:ss" from one hour on (each part at least two digits).
+    static std::string FormatTime(int totalS);
+    // The mode label for a mode, a language and a daily day, from the localized parts.
+    static std::string GamemodeLabel(int mode, bool vietnamese, std::chrono::year_month_day day);
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    eng::Routine ClockLoop();
+    int CurrentLayout() const;
+    void RetextLabels();
+    void SetMaskBottom(float bottom);
+    void FindTableParts();
+    bool m_subscribed = false;
 };
