@@ -6,6 +6,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Text.h"
 #include "presentation/AudioManager.h"
 #include "progression/RemoteConfig.h"
@@ -282,6 +283,9 @@ eng::Routine AnimationManager::MoveCard(eng::GameObject* cardHintGo, MoveData mo
             eng::Ref<eng::GameObject> ghost(GhostCard);
             GhostCard->SetParent(under, false);
             GhostCard->Transform()->SetLocalPosition({});
+            // Placed now as well as by the frame's layout pass, so the reading after the frame's
+            // wait is right wherever in the frame the glide was started.
+            if (auto* layout = under->GetComponent<eng::LayoutGroup>()) layout->Rebuild();
             co_await eng::NextFrame{};
             if (ghost) {
                 target = ghost->Transform()->Position();

@@ -18,9 +18,10 @@ class OrientationTest : public ::testing::Test {
 protected:
     void SetUp() override {
         states = eng::GameObject::Create("GameStates")->AddComponent<GameStates>();
-        states->isLoadPlayerStat = true;
         orientation = eng::GameObject::Create("OrientationManager")->AddComponent<OrientationManager>();
         HEventSystem::Instance()->OnOrientationHaveChanged.Subscribe([this] { ++raised; });
+        // The game state reads the (new) profile and applies its choice once at start.
+        ASSERT_TRUE(host.WaitUntil([this] { return states->DoneInit; }, 900));
         host.Step();
         raised = 0;
     }
