@@ -1,14 +1,21 @@
 #include "session/MainScene.h"
 
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "presentation/PresentationScene.h"
+#include "session/BootGame.h"
+#include "session/GameStates.h"
 #include "table/TableScene.h"
 #include "ui/DialogScene.h"
 #include "ui/HudScene.h"
 
-// Placeholder composition; the boot and game session replace it.
 void MainScene::Register() {
+    eng::SceneManager::Register(kBootScene, [](eng::Scene& scene) { BootGame::Build(scene); });
     eng::SceneManager::Register(kMainScene, [](eng::Scene& scene) {
+        // First, so every part built below that asks for the session finds this one rather than
+        // making a stray instance of its own. (Awake runs after the whole scene is built.)
+        scene.CreateRoot("GameStates")->AddComponent<GameStates>();
         BuildPresentation(scene);
         BuildTable(scene);
         BuildHud(scene);

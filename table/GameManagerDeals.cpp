@@ -1,6 +1,27 @@
 #include "table/GameManager.h"
 
-// Placeholders; the deal requests replace them.
-void GameManager::RandomDeal(gamesModeState, bool, bool) {}
-void GameManager::DailyDeal(std::chrono::year_month_day, bool) {}
-void GameManager::ReplayDeal() {}
+#include "engine/core/Log.h"
+#include "session/GameStates.h"
+
+// The session closes the game in progress and chooses the deal; the table lays it out.
+
+void GameManager::RandomDeal(gamesModeState newmode, bool isDraw1, bool isFromWinningPopup) {
+    LoadNewLV(GameStates::Instance()->RandomDealPath(newmode, isDraw1, isFromWinningPopup));
+}
+
+void GameManager::DailyDeal(std::chrono::year_month_day day, bool isDraw1) {
+    LoadNewLV(GameStates::Instance()->DailyDealPath(day, isDraw1));
+}
+
+void GameManager::ReplayDeal() {
+    GameStates* states = GameStates::Instance();
+    if (states->currentGameState.currentDeskPath.empty()) {
+        // Nothing was dealt from the library yet (or the deck was shuffled): a new deal instead.
+        eng::Log::Warning("Replay asked for without a recorded deal; dealing a new one");
+        RandomDeal(states->currentGameState.ModeStates == gamesModeState::Daily ? gamesModeState::Random
+                                                                                : states->currentGameState.ModeStates,
+                   states->playerStat.setting.Draw1, false);
+        return;
+    }
+    LoadNewLV(states->ReplayDealPath());
+}

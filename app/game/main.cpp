@@ -1,4 +1,5 @@
-// solitaire: the game. Opens a window, or runs headless (off-screen, no display needed) for a
+// solitaire: the game. Starts at the boot screen, which loads the table and continues the saved
+// game or deals a new one. Opens a window, or runs headless (off-screen, no display needed) for a
 // number of frames, optionally playing a script of taps and drags, and writes a screenshot.
 #include "app/game/PlaceholderScene.h"
 #include "engine/core/Application.h"
@@ -9,6 +10,7 @@
 #include "engine/testing/HostScript.h"
 #include "engine/testing/TestHost.h"
 #include "engine/ui/PointerRouter.h"
+#include "session/MainScene.h"
 
 #include <CLI/CLI.hpp>
 
@@ -41,7 +43,7 @@ void ApplyFolders(const Options& o) {
 
 std::string StartScene(const Options& o) {
     if (!o.scene.empty()) return o.scene;
-    return solitaire::PlaceholderScene::kName;
+    return MainScene::kBootScene;
 }
 
 int RunHeadless(const Options& o) {
@@ -110,7 +112,7 @@ int main(int argc, char** argv) {
     cli.add_option("--documents-dir", o.documentsDir, "Folder for documents (solver output)");
     cli.add_option("--resources-dir", o.resourcesDir, "Folder of the built-in game data");
     cli.add_option("--streaming-dir", o.streamingDir, "Folder of the streaming assets");
-    cli.add_option("--scene", o.scene, "Scene to start with");
+    cli.add_option("--scene", o.scene, "Scene to start with (default: the boot screen \"1.BootScene\"; \"Placeholder\" is the engine demo)");
     cli.add_flag("--software", o.software, "Draw in software even when a hardware renderer exists");
     cli.add_option("--seed", o.seed, "Seed of the random numbers (repeatable runs)");
     cli.add_flag("--version", o.version, "Print the version and exit");
@@ -122,5 +124,6 @@ int main(int argc, char** argv) {
     }
     ApplyFolders(o);
     solitaire::PlaceholderScene::Register();
+    MainScene::Register();
     return o.headless ? RunHeadless(o) : RunWindowed(o);
 }

@@ -27,7 +27,8 @@ function(check_png file width height)
 endfunction()
 
 if(MODE STREQUAL "headless")
-  execute_process(COMMAND ${PROGRAM} --headless --frames 5 --screenshot ${WORK}/shot.png ${_common}
+  # The real game: the boot screen, then the dealt table.
+  execute_process(COMMAND ${PROGRAM} --headless --frames 150 --screenshot ${WORK}/shot.png ${_common}
                   RESULT_VARIABLE _rc)
   if(NOT _rc EQUAL 0)
     message(FATAL_ERROR "headless run failed: ${_rc}")
@@ -35,7 +36,7 @@ if(MODE STREQUAL "headless")
   check_png(${WORK}/shot.png 1080 1920)
 elseif(MODE STREQUAL "script")
   file(WRITE ${WORK}/play.txt "# tap the button twice, then look\nwait 2\ntap Canvas/PlayButton\ntap PlayButton\nsettle\nscreenshot ${WORK}/after.png\n")
-  execute_process(COMMAND ${PROGRAM} --headless --width 1920 --height 1080 --script ${WORK}/play.txt ${_common}
+  execute_process(COMMAND ${PROGRAM} --headless --scene Placeholder --width 1920 --height 1080 --script ${WORK}/play.txt ${_common}
                   RESULT_VARIABLE _rc OUTPUT_VARIABLE _out ERROR_VARIABLE _err)
   if(NOT _rc EQUAL 0)
     message(FATAL_ERROR "scripted run failed: ${_rc}\n${_err}")
@@ -47,12 +48,12 @@ elseif(MODE STREQUAL "script")
   endif()
   check_png(${WORK}/after.png 1920 1080)
   file(WRITE ${WORK}/bad.txt "tap\n")
-  execute_process(COMMAND ${PROGRAM} --headless --script ${WORK}/bad.txt ${_common} RESULT_VARIABLE _rc ERROR_QUIET)
+  execute_process(COMMAND ${PROGRAM} --headless --scene Placeholder --script ${WORK}/bad.txt ${_common} RESULT_VARIABLE _rc ERROR_QUIET)
   if(_rc EQUAL 0)
     message(FATAL_ERROR "a malformed script was accepted")
   endif()
   file(WRITE ${WORK}/missing.txt "tap Canvas/NoSuchButton\n")
-  execute_process(COMMAND ${PROGRAM} --headless --script ${WORK}/missing.txt ${_common} RESULT_VARIABLE _rc ERROR_QUIET)
+  execute_process(COMMAND ${PROGRAM} --headless --scene Placeholder --script ${WORK}/missing.txt ${_common} RESULT_VARIABLE _rc ERROR_QUIET)
   if(_rc EQUAL 0)
     message(FATAL_ERROR "a tap on a missing object was reported as success")
   endif()
