@@ -53,28 +53,28 @@ struct BurstLook {
     eng::Color end;
 };
 constexpr std::array<BurstLook, 4> kBursts{{
-    {{0.55f, 0.62f, 0.95f, 1.0f}, {0.95f, 0.97f, 1.0f, 0.0f}}, // spade
-    {{0.45f, 0.85f, 0.70f, 1.0f}, {0.92f, 1.0f, 0.95f, 0.0f}}, // club
-    {{1.0f, 0.30f, 0.38f, 1.0f}, {1.0f, 0.80f, 0.85f, 0.0f}},  // heart
-    {{1.0f, 0.62f, 0.18f, 1.0f}, {1.0f, 0.95f, 0.55f, 0.0f}},  // diamond
+    {{0.62f, 0.70f, 1.0f, 1.0f}, {0.85f, 0.90f, 1.0f, 0.0f}},  // spade
+    {{0.55f, 0.95f, 0.75f, 1.0f}, {0.85f, 1.0f, 0.90f, 0.0f}},  // club
+    {{1.0f, 0.32f, 0.40f, 1.0f}, {1.0f, 0.70f, 0.75f, 0.0f}},  // heart
+    {{1.0f, 0.66f, 0.20f, 1.0f}, {1.0f, 0.92f, 0.50f, 0.0f}},  // diamond
 }};
 
 eng::ParticleSettings BurstSettings(int suit) {
     eng::ParticleSettings s;
-    s.burstCount = 28;
+    s.burstCount = 36;
     s.emissionRate = 0.0f;
-    s.lifetimeMin = 0.35f;
-    s.lifetimeMax = 0.7f;
-    s.speedMin = 160.0f;
-    s.speedMax = 420.0f;
+    s.lifetimeMin = 0.45f;
+    s.lifetimeMax = 0.85f;
+    s.speedMin = 240.0f;
+    s.speedMax = 560.0f;
     s.direction = 90.0f;
     s.spread = 360.0f;
-    s.gravity = {0.0f, -650.0f};
-    s.drag = 1.8f;
+    s.gravity = {0.0f, -520.0f};
+    s.drag = 2.4f;
     s.startColor = kBursts[std::size_t(suit)].start;
     s.endColor = kBursts[std::size_t(suit)].end;
-    s.startSize = 24.0f;
-    s.endSize = 5.0f;
+    s.startSize = 30.0f;
+    s.endSize = 9.0f;
     s.maxParticles = 48;
     s.playOnEnable = true;
     return s;
