@@ -1,22 +1,585 @@
 #include "table/GameManager.h"
 
-// Placeholder bodies; the table controller replaces them.
-void GameManager::generateCardInstance() {}
-void GameManager::LoadNewLV(const std::string&) {}
-void GameManager::LoadLvFormDeskData(const DeskData&, bool, bool) {}
-void GameManager::MoveCard(const CardData&, const CardData&) {}
-eng::Routine GameManager::MoveCardNoAnimation(MoveData, float, bool) { co_return; }
-void GameManager::MoveDeskData(const CardData&, const CardData&) {}
-void GameManager::StockButtonClick() {}
-void GameManager::UpdateStockImage() {}
-void GameManager::SetStockImage(int) {}
-void GameManager::WinCheck(int, int) {}
-void GameManager::Score(int, int, bool, int) {}
-void GameManager::StoreDeskHistory(int, int, int, eng::Vector3) {}
-std::vector<MoveData> GameManager::GetHint() const { return {}; }
-Card* GameManager::SpawnCard(Card*, bool, bool, eng::GameObject*, eng::Vector3, cardStatus) { return nullptr; }
-void GameManager::DeSpawnCard(eng::GameObject*) {}
-void GameManager::HideAllCard() {}
-void GameManager::GetWastePos() {}
-void GameManager::UpdateCardLayout(bool) {}
-void GameManager::ChangeHandMode(bool) {}
+#include "assets/GameArt.h"
+#include "engine/assets/Resources.h"
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/physics2d/BoxCollider2D.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Templates.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "presentation/AnimationManager.h"
+#include "presentation/AudioManager.h"
+#include "progression/DealPicker.h"
+#include "progression/RemoteConfig.h"
+#include "rules/DeskCheck.h"
+#include "rules/GamePlayTool.h"
+#include "rules/GameRules.h"
+#include "rules/LocationCodes.h"
+#include "session/GameStates.h"
+#include "table/Card.h"
+#include "table/CardLayoutGroup.h"
+#include "ui/GameplayUI.h"
+#include "ui/HEventSystem.h"
+#include "ui/UIManager.h"
+#include "util/MrkPrefabPool.h"
+
+#include <algorithm>
+#include <memory>
+#include <chrono>
+
+using Merolk::PrefabPool::Player::MrkPrefabPool;
+
+namespace {
+
+eng::Vector3 PositionOf(const eng::GameObject* go) { return go ? go->Transform()->Position() : eng::Vector3{}; }
+
+} // namespace
+
+// --- creation ---------------------------------------------------------------------------------
+
+void GameManager::Awake() {
+    auto* hub = HEventSystem::Instance();
+    if (hub) {
+        hub->OnOrientationHaveChanged.Subscribe([this] { OnOrientationHaveChanged(); }, this);
+        hub->OnResolutionChange.Subscribe([this] { OnOrientationHaveChanged(); }, this);
+    }
+    TempCard.clear();
+    PileList.assign(Location::PileCount, {});
+    FoundationsList.assign(Location::FoundationCount, {});
+    BaseShowPaddingtop = 70;
+    CurrentShowPaddingtop.assign(Location::PileCount, BaseShowPaddingtop);
+    CurrentDeskData.Makenew();
+}
+
+void GameManager::OnDestroy() {
+    if (auto* hub = HEventSystem::Instance()) hub->UnsubscribeAll(this);
+}
+
+void GameManager::Update() {
+    // The screen-size watch of the table itself: a resized window (or a turned device) re-lays
+    // the table even before the dialog framework's own watch is there.
+    eng::Application* app = eng::Application::Current();
+    if (!app) return;
+    const int w = app->GetScreen().Width(), h = app->GetScreen().Height();
+    if (w != m_lastScreenW || h != m_lastScreenH) {
+        m_lastScreenW = w;
+        m_lastScreenH = h;
+        OnOrientationHaveChanged();
+    }
+}
+
+void GameManager::generateCardInstance() {
+    if (!cardsList.empty()) return; // the card objects live for the whole run
+    for (int id = 0; id < 52; ++id) {
+        eng::GameObject* go = eng::Templates::Instantiate("Prefabs/CardPrefab", StocksHolder);
+        if (!go) {
+            eng::Log::Error("GameManager: the card template is missing; the table stays empty");
+            cardsList.clear();
+            return;
+        }
+        go->SetName("Card" + std::to_string(id));
+        Card* card = go->GetComponent<Card>();
+        card->cardData = CardData(id, cardStatus::inStock, Location::Stock, id);
+        card->isRealCard = true;
+        card->SetTouchArea(false);
+        card->SetTouchable(false);
+        card->frontTexture = GameArt::CardSprite(GameStates::Instance()->playerStat.setting.ThemesPick, id);
+        card->backTexture = GameArt::CardSprite(GameStates::Instance()->playerStat.setting.ThemesPick, 52);
+        card->ShowBack();
+        card->Parent = StocksHolder;
+        go->Transform()->SetLocalScale(eng::Vector3::One());
+        cardsList.push_back(card);
+    }
+    fakecard.clear();
+    for (int k = 0; k < 3; ++k) {
+        eng::GameObject* go = eng::Templates::Instantiate("Prefabs/CardPrefab", fakecardHolder);
+        if (!go) break;
+        go->SetName("FakeCard" + std::to_string(k));
+        Card* card = go->GetComponent<Card>();
+        card->cardData = CardData(-1, cardStatus::inWaste, Location::Waste, k);
+        card->CardImage->SetEnabled(false);
+        card->SetTouchArea(false);
+        card->SetTouchable(false);
+        fakecard.push_back(go);
+    }
+    GetWastePos();
+    Waste.clear();
+    CurrentDeskData.Makenew();
+}
+
+// --- shared helpers ---------------------------------------------------------------------------
+
+bool GameManager::IsVegas() const {
+    return GameStates::Instance()->currentGameState.ModeStates == gamesModeState::Vegas;
+}
+bool GameManager::IsDraw1() const { return GameStates::Instance()->playerStat.setting.Draw1; }
+
+float GameManager::CardMoveDuration() const {
+    eng::Application* app = eng::Application::Current();
+    return app ? app->Service<RemoteConfig>().CardMoveDuration : 0.18f;
+}
+float GameManager::CardFlipDuration() const {
+    eng::Application* app = eng::Application::Current();
+    return app ? app->Service<RemoteConfig>().CardFlipDuration : 0.125f;
+}
+
+void GameManager::PlaySound(const std::string& name) const {
+    if (auto* audio = AudioManager::Instance()) audio->Play(name);
+}
+
+void GameManager::ShowFoundationFx(int cardId, eng::Vector3 pos) const {
+    if (auto* audio = AudioManager::Instance()) audio->PlayFoundation();
+    if (auto* anim = AnimationManager::Instance()) anim->ShowFoundationParticle(cardId % 4, pos);
+}
+
+void GameManager::CommitDesk() {
+    GameStates* gs = GameStates::Instance();
+    if (!gs) return;
+    gs->currentGameState.deskData = CurrentDeskData;
+    gs->SaveSoon();
+}
+
+std::vector<Card*>* GameManager::CardsAt(int LocationCode) {
+    if (Location::IsPile(LocationCode) && PileList.size() > std::size_t(LocationCode))
+        return &PileList[std::size_t(LocationCode)];
+    if (Location::IsFoundation(LocationCode) &&
+        FoundationsList.size() > std::size_t(LocationCode - Location::FirstFoundation))
+        return &FoundationsList[std::size_t(LocationCode - Location::FirstFoundation)];
+    if (LocationCode == Location::Waste) return &Waste;
+    if (LocationCode == Location::Stock) return &Stock;
+    return nullptr;
+}
+
+eng::GameObject* GameManager::PlaceBase(int LocationCode) const {
+    if (Location::IsPile(LocationCode) && PilesLayout.size() > std::size_t(LocationCode))
+        return PilesLayout[std::size_t(LocationCode)];
+    const int f = LocationCode - Location::FirstFoundation;
+    if (Location::IsFoundation(LocationCode) && FoundationsLayout.size() > std::size_t(f))
+        return FoundationsLayout[std::size_t(f)];
+    if (LocationCode == Location::Waste) return WasteLayout;
+    if (LocationCode == Location::Stock) return StocksHolder;
+    return nullptr;
+}
+
+eng::Vector3 GameManager::TargetPosition(int LocationCode) {
+    eng::GameObject* base = PlaceBase(LocationCode);
+    if (!Location::IsPile(LocationCode) || !GhostCard) return PositionOf(base);
+    // The ghost card hangs where the next card would; its layout places it at once.
+    auto* pile = CardsAt(LocationCode);
+    eng::GameObject* holder = pile && !pile->empty() ? pile->back()->GetGameObject() : base;
+    if (!holder) return {};
+    GhostCard->SetParent(holder, false);
+    if (auto* layout = holder->GetComponent<CardLayoutGroup>()) layout->Rebuild();
+    const eng::Vector3 pos = PositionOf(GhostCard);
+    GhostCard->SetParent(DragHolder, false);
+    return pos;
+}
+
+// --- deals and desks --------------------------------------------------------------------------
+
+void GameManager::LoadNewLV(const std::string& path) {
+    GameStates* gs = GameStates::Instance();
+    auto& game = gs->currentGameState;
+    game.currentDeskPath = path;
+
+    // The session reads the deal file; a missing or broken one gives way to another deal.
+    const LoadedDeal deal = gs->ReadDeal(path);
+    if (deal.fallback) eng::Log::Warning("GameManager: deal '{}' could not be read, dealing '{}' instead", path, deal.path);
+    DeskData desk = GamePlayTool::MakeDeskData(deal.deckCode);
+    if (!DeskCheck::IsValid(desk)) {
+        eng::Log::Error("GameManager: no sound deal for '{}'; the table keeps its cards", path);
+        return;
+    }
+
+    gs->NewGame();
+    PlaySound("New Deal");
+    if (StockBtImage) {
+        if (auto* img = StockBtImage->GetComponent<eng::Image>()) img->SetRaycastTarget(true);
+    }
+    GameRules::Count(gs->playerStat.GamePlayed, 1);
+    if (auto* hub = HEventSystem::Instance()) hub->GamePlayed.Raise();
+
+    // The desk stands on the table at once, so the table is right even without the deal
+    // animation; the animation then flies the pile cards from the stock.
+    LoadLvFormDeskData(desk, false, false);
+    UpdateStockImage();
+    CommitDesk();
+    if (auto* anim = AnimationManager::Instance()) anim->NewDeal(CurrentDeskData);
+}
+
+void GameManager::PlaceCardObject(Card* card, const CardData& record, eng::GameObject* parent) {
+    card->GetGameObject()->SetParent(parent, false);
+    card->GetGameObject()->Transform()->SetLocalScale(eng::Vector3::One());
+    card->Parent = parent;
+    card->cardData = record;
+}
+
+void GameManager::LoadLvFormDeskData(const DeskData& deskData, bool isAutoComplete, bool isAnim) {
+    if (cardsList.size() != 52) {
+        eng::Log::Error("GameManager: a desk was laid before the card objects exist");
+        return;
+    }
+    const bool empty = deskData.Piles.empty() && deskData.Stock.empty() && deskData.Waste.empty();
+    if (!empty) {
+        if (const std::string fault = DeskCheck::Check(deskData); !fault.empty()) {
+            eng::Log::Error("GameManager: a broken desk was not laid ({}); the table keeps its cards", fault);
+            return;
+        }
+    }
+    const DeskData desk = deskData; // the source may be CurrentDeskData itself
+    CurrentDeskData._copy(desk);
+    if (CurrentDeskData.Piles.size() != 7 || CurrentDeskData.Foundations.size() != 4) CurrentDeskData.Makenew();
+
+    for (Card* card : cardsList) {
+        PlaceCardObject(card, CardData(card->cardData.ID, cardStatus::inStock, Location::Stock, 0), LoadHolder);
+        card->SetTouchArea(false);
+        card->SetTouchable(false);
+        card->ShowBack();
+        card->GetGameObject()->Transform()->SetLocalEulerAngles({});
+    }
+    auto cardOf = [&](const CardData& r) -> Card* {
+        return Cards::IsValidID(r.ID) ? cardsList[std::size_t(r.ID)] : nullptr;
+    };
+
+    Stock.clear();
+    for (const CardData& r : CurrentDeskData.Stock) {
+        if (Card* c = cardOf(r)) {
+            PlaceCardObject(c, r, StocksHolder);
+            Stock.push_back(c);
+        }
+    }
+
+    PileList.assign(Location::PileCount, {});
+    for (std::size_t k = 0; k < CurrentDeskData.Piles.size(); ++k) {
+        eng::GameObject* holder = PilesLayout[k];
+        for (const CardData& r : CurrentDeskData.Piles[k]._list) {
+            Card* c = cardOf(r);
+            if (!c) continue;
+            PlaceCardObject(c, r, holder);
+            if (r.status != cardStatus::unshowedInPlie) {
+                c->ShowFront();
+                c->SetTouchable(true);
+                if (r.status == cardStatus::topOfPile) c->SetTouchArea(true);
+            }
+            PileList[k].push_back(c);
+            holder = c->GetGameObject();
+        }
+    }
+
+    Waste.clear();
+    const std::size_t n = CurrentDeskData.Waste.size();
+    const std::size_t fanFrom = n >= 4 ? n - 3 : 0;
+    eng::GameObject* fanHolder = WasteLayout;
+    for (std::size_t j = 0; j < n; ++j) {
+        const CardData& r = CurrentDeskData.Waste[j];
+        Card* c = cardOf(r);
+        if (!c) continue;
+        if (j < fanFrom) {
+            PlaceCardObject(c, r, WasteHolder);
+        } else {
+            PlaceCardObject(c, r, fanHolder);
+            fanHolder = c->GetGameObject();
+        }
+        c->ShowFront();
+        c->SetTouchable(j + 1 == n);
+        Waste.push_back(c);
+    }
+
+    FoundationsList.assign(Location::FoundationCount, {});
+    for (std::size_t k = 0; k < CurrentDeskData.Foundations.size(); ++k) {
+        for (const CardData& r : CurrentDeskData.Foundations[k]._list) {
+            Card* c = cardOf(r);
+            if (!c) continue;
+            PlaceCardObject(c, r, FoundationsLayout[k]);
+            c->ShowFront();
+            c->SetTouchable(true);
+            c->SetTouchArea(true);
+            FoundationsList[k].push_back(c);
+        }
+    }
+
+    // Every card picks up its spacing; the piles are placed now so that positions read right
+    // away (ghost targets, copies) are the new ones.
+    if (auto* hub = HEventSystem::Instance()) hub->OnUpdateCardLayout.Raise(false);
+    if (!isAutoComplete && !isAnim) UpdateCardLayout(false);
+    else {
+        for (eng::GameObject* base : PilesLayout)
+            if (auto* l = base->GetComponent<CardLayoutGroup>()) l->ForceRebuild();
+        for (eng::GameObject* base : {WasteLayout, WasteHolder, StocksHolder})
+            if (auto* l = base ? base->GetComponent<CardLayoutGroup>() : nullptr) l->ForceRebuild();
+        for (eng::GameObject* base : FoundationsLayout)
+            if (auto* l = base->GetComponent<CardLayoutGroup>()) l->ForceRebuild();
+    }
+}
+
+void GameManager::HideAllCard() {
+    for (Card* card : cardsList) card->GetGameObject()->SetActive(false);
+}
+
+// --- moves ------------------------------------------------------------------------------------
+
+void GameManager::MoveDeskData(const CardData& from, const CardData& to) {
+    m_lastTurned = -1;
+    const MoveOutcome outcome = GameRules::MoveDeskData(CurrentDeskData, from, to, IsVegas());
+    if (!outcome.applied) return;
+    if (outcome.turned && Location::IsPile(from.LocationCode)) {
+        const auto& pile = CurrentDeskData.Piles[std::size_t(from.LocationCode)]._list;
+        m_lastTurned = pile.empty() ? -1 : pile.back().ID;
+        if (outcome.points > 0) Score(from.LocationCode, from.LocationCode, true, m_lastTurned);
+    }
+    CommitDesk();
+}
+
+void GameManager::FlipCardAnimated(Card* card) {
+    if (!card || isAutoComplete) return;
+    if (auto* anim = AnimationManager::Instance()) anim->FlipCard(card);
+}
+
+void GameManager::MoveCard(const CardData& moveData_from, const CardData& moveData_to) {
+    StartMoveCard(moveData_from, moveData_to);
+}
+
+eng::RoutineHandle GameManager::StartMoveCard(const CardData& moveData_from, const CardData& moveData_to) {
+    return StartRoutine(MoveCardRoutine(MoveData(moveData_from, moveData_to)));
+}
+
+bool GameManager::IsMovingCopy(const eng::GameObject* go) const {
+    return go && std::find(CardMoving.begin(), CardMoving.end(), go) != CardMoving.end();
+}
+
+// (The routines below keep their locals at the top and never co_return early: GCC 12 can destroy
+// a coroutine's later locals twice on such a path.)
+eng::Routine GameManager::MoveCardRoutine(MoveData move) {
+    auto arrived = std::make_shared<bool>(false);
+    eng::GameObject* copyGo = StartMoveFlight(move, arrived);
+    GameManager* self = this;
+    eng::WaitUntil over([self, copyGo, arrived] { return *arrived || !self->IsMovingCopy(copyGo); });
+    if (copyGo) {
+        co_await over;
+        // A newer move of the same card took this copy over: that move ends the flight.
+        if (IsMovingCopy(copyGo)) onMoveCardComplete(move, copyGo);
+    }
+}
+
+eng::GameObject* GameManager::StartMoveFlight(const MoveData& move, const std::shared_ptr<bool>& arrived) {
+    const CardData& from = move.from;
+    const CardData& to = move.to;
+    if (!Cards::IsValidID(from.ID)) return nullptr;
+    Card* card = cardsList[std::size_t(from.ID)];
+    const int f = from.LocationCode;
+    const int t = to.LocationCode;
+
+    // 1. Where the card will land.
+    const eng::Vector3 target = TargetPosition(t);
+
+    // 2. A copy with the cards on it flies instead of the card.
+    Card* copy = SpawnCard(card, false, false, DragHolder, PositionOf(card->GetGameObject()),
+                           cardStatus::showedInPlieButNotTop);
+    card->CardCanvasGroup->SetAlpha(0.0f);
+
+    // 3. The desk takes the move; the table is re-laid from it.
+    const bool wasDone = GameStates::Instance()->currentGameState.isDone;
+    MoveDeskData(from, to);
+    LoadLvFormDeskData(CurrentDeskData, false, true);
+    if (m_lastTurned >= 0) FlipCardAnimated(cardsList[std::size_t(m_lastTurned)]);
+
+    // 4. The copy flies in the animation layer; a copy of the same card still flying gives way.
+    eng::GameObject* copyGo = copy ? copy->GetGameObject() : nullptr;
+    if (copyGo) {
+        copyGo->SetParent(HintHolder ? HintHolder : DragHolder, true);
+        std::erase_if(CardMoving, [&](eng::GameObject* other) {
+            Card* oc = other->GetComponent<Card>();
+            if (!oc || oc->cardData.ID != from.ID) return false;
+            DeSpawnCard(other);
+            return true;
+        });
+        copy->cardData.ID = from.ID;
+        CardMoving.push_back(copyGo);
+    }
+
+    // 5. The last card home: nothing may be touched before the end of the game.
+    if (!wasDone && (Location::IsPile(f) || f == Location::Waste) && Location::IsFoundation(t) &&
+        GamePlayTool::CheckisDone(CurrentDeskData)) {
+        if (auto* ui = UIManager::Instance()) ui->SetInputBlocked(true);
+    }
+
+    // 6. The flight.
+    if (!copyGo) {
+        onMoveCardComplete(move, nullptr);
+        return nullptr;
+    }
+    eng::Tweens::Move(copyGo->Transform(), target, CardMoveDuration())
+        ->SetEase(eng::Ease::InSine)
+        ->OnComplete([arrived] { *arrived = true; });
+    return copyGo;
+}
+
+void GameManager::onMoveCardComplete(MoveData move, eng::GameObject* tempCard) {
+    const CardData& from = move.from;
+    const int t = move.to.LocationCode;
+    if (!Cards::IsValidID(from.ID)) return;
+    Card* card = cardsList[std::size_t(from.ID)];
+    card->CardCanvasGroup->SetAlpha(1.0f);
+    const eng::Vector3 at = tempCard ? PositionOf(tempCard) : PositionOf(card->GetGameObject());
+    if (Location::IsFoundation(t)) ShowFoundationFx(from.ID, at);
+    else PlaySound("CardDown_01");
+    if (tempCard) {
+        std::erase(CardMoving, tempCard);
+        DeSpawnCard(tempCard);
+    }
+    UpdateCardLayout(true);
+    Score(from.LocationCode, t, false, from.ID);
+    WinCheck(from.LocationCode, t);
+}
+
+eng::Routine GameManager::MoveCardNoAnimation(MoveData move, float moveSpeed, bool isCaculateScore) {
+    auto arrived = std::make_shared<bool>(false);
+    const CardData from = move.from;
+    const int t = move.to.LocationCode;
+    eng::Ref<Card> card(Cards::IsValidID(from.ID) ? cardsList[std::size_t(from.ID)] : nullptr);
+    eng::WaitUntil over([arrived, card] { return *arrived || !card; });
+    doneMove = false;
+    if (card) {
+        const eng::Vector3 target = TargetPosition(t);
+        eng::GameObject* go = card->GetGameObject();
+        go->SetParent(DragHolder, true);
+        eng::Tweens::Complete(go);
+        eng::Tweens::Move(go->Transform(), target, std::max(0.0f, moveSpeed))
+            ->SetEase(eng::Ease::InSine)
+            ->OnComplete([arrived] { *arrived = true; });
+        co_await over;
+    }
+    doneMove = true;
+    if (card && isCaculateScore) Score(from.LocationCode, t, false, from.ID);
+}
+
+void GameManager::StoreMove(const CardData& from, int TolocationCode) {
+    const int f = from.LocationCode;
+    const CardData to(from.ID, from.status, TolocationCode, 0);
+    MoveDeskData(from, to);
+    const int turned = m_lastTurned;
+    LoadLvFormDeskData(CurrentDeskData, false, true);
+    if (turned >= 0) FlipCardAnimated(cardsList[std::size_t(turned)]);
+    Score(f, TolocationCode, false, from.ID);
+    WinCheck(f, TolocationCode);
+}
+
+// --- score, history, win ----------------------------------------------------------------------
+
+void GameManager::Score(int FromLocationCode, int ToLocationCode, bool isOpenCardScore, int ID) {
+    const int points = GameRules::ScorePoints(FromLocationCode, ToLocationCode, isOpenCardScore, IsVegas());
+    if (points == 0) return;
+    GameStates* gs = GameStates::Instance();
+    gs->ChangeScore(points);
+    if (ID >= 0 && ID < int(cardsList.size()) && points > 0) {
+        if (auto* anim = AnimationManager::Instance()) anim->ShowScore(points, cardsList[std::size_t(ID)]);
+    }
+    gs->SaveSoon();
+}
+
+void GameManager::StoreDeskHistory(int cardid, int parentID, int parentStatus, eng::Vector3 lastPos) {
+    GameStates* gs = GameStates::Instance();
+    auto& game = gs->currentGameState;
+    gs->StartPlay();
+    gs->Move();
+    DeskDatahistory record(CurrentDeskData, game.Score, game.RerollCount, cardid, parentID,
+                           ::Vector3{lastPos.x, lastPos.y, lastPos.z}, static_cast<cardStatus>(parentStatus));
+    GameRules::StoreDeskHistory(game.deskDatahistory, std::move(record), game.isAutoPlay);
+}
+
+void GameManager::WinCheck(int FromLocationCode, int ToLocationCode) {
+    GameStates* gs = GameStates::Instance();
+    auto& game = gs->currentGameState;
+    const WinCheckResult r = GameRules::WinCheck(CurrentDeskData, FromLocationCode, ToLocationCode, game.isDone,
+                                                 IsDraw1(), IsVegas(), game.RerollCount);
+    UpdateStockImage();
+    if (r.done) {
+        game.isDone = true;
+        CommitDesk();
+        gs->EndPlay();
+        return;
+    }
+    if (r.sureWin) {
+        game.isWin = true;
+        if (auto* hud = GameplayUI::Instance()) hud->SetActiveAutoCompleteBt(true);
+    }
+}
+
+std::vector<MoveData> GameManager::GetHint() const {
+    const auto& game = GameStates::Instance()->currentGameState;
+    return GameRules::GetHint(CurrentDeskData, IsDraw1(), IsVegas(), game.RerollCount);
+}
+
+// --- temporary copies -------------------------------------------------------------------------
+
+Card* GameManager::SpawnCard(Card* card, bool RemoveChild, bool isStockBt, eng::GameObject* parent,
+                             eng::Vector3 position, cardStatus status) {
+    if (!GamePlayPrefabPool) return nullptr;
+    if (!m_cardPool) m_cardPool = GamePlayPrefabPool->GetPool("CardPrefab");
+    eng::GameObject* go = GamePlayPrefabPool->Spawn(m_cardPool);
+    if (!go) {
+        eng::Log::Warning("GameManager: no card copy left in the pool; the animation is skipped");
+        return nullptr;
+    }
+    Card* copy = go->GetComponent<Card>();
+    go->SetParent(parent, false);
+    auto* t = go->Transform();
+    t->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    t->SetSizeDelta(CardLayoutGroup::kCardSize);
+    t->SetLocalScale(eng::Vector3::One());
+    t->SetLocalEulerAngles({});
+    t->SetPosition(position);
+    copy->isRealCard = false;
+    copy->isFake = true;
+    copy->isFliping = false;
+    copy->SetTouchable(false);
+    copy->SetTouchArea(false);
+    copy->CardCanvasGroup->SetAlpha(1.0f);
+    copy->CardImage->SetEnabled(true);
+    if (isStockBt || !card) {
+        copy->frontTexture = StockSprites[0];
+        copy->backTexture = StockSprites[0];
+        copy->CardImage->SetSprite(StockSprites[0]);
+        copy->cardData = CardData(-1, cardStatus::inStock, Location::Stock, 0);
+        return copy;
+    }
+    copy->CardImage->SetSprite(card->CardImage->GetSprite());
+    copy->frontTexture = card->frontTexture;
+    copy->backTexture = card->backTexture;
+    copy->cardData = CardData(-1, status, card->cardData.LocationCode, card->cardData.index);
+    Card* next = card->NextCard();
+    if (RemoveChild || !next) return copy;
+    copy->OnChangeCardLayout(status);
+    Card* tail = copy;
+    for (Card* real = next; real; real = real->NextCard()) {
+        Card* c = SpawnCard(real, true, false, tail->GetGameObject(), PositionOf(real->GetGameObject()), status);
+        if (!c) break;
+        c->cardData.status = real->cardData.status;
+        // The run keeps its look: each copy spaces the next one as its card does.
+        c->gridLayout->SetSpacing(real->gridLayout->Left(), real->gridLayout->Top());
+        tail = c;
+    }
+    copy->gridLayout->ForceRebuild();
+    return copy;
+}
+
+void GameManager::DeSpawnCard(eng::GameObject* copy) {
+    if (!copy || !GamePlayPrefabPool) return;
+    // The chain first, deepest last-in: every pooled copy below goes back too.
+    std::vector<eng::GameObject*> chain;
+    for (eng::GameObject* go = copy; go;) {
+        chain.push_back(go);
+        eng::GameObject* next = nullptr;
+        for (const auto& child : go->Children())
+            if (Card* c = child->GetComponent<Card>(); c && !c->isRealCard) next = child.get();
+        go = next;
+    }
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        eng::Tweens::Kill(*it);
+        (*it)->Transform()->SetLocalScale(eng::Vector3::One());
+        GamePlayPrefabPool->Despawn(*it);
+    }
+}

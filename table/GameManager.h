@@ -5,6 +5,8 @@
 #include "engine/core/Vector2.h"
 #include "engine/core/Vector3.h"
 #include "engine/routine/Routine.h"
+#include "engine/scene/Ref.h"
+#include "util/PoolIdentifier.h"
 #include "rules/CardData.h"
 #include "rules/DeskData.h"
 #include "rules/MoveData.h"
@@ -13,12 +15,18 @@
 
 #include <array>
 #include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace eng {
+class Canvas;
 class GameObject;
-}
+class Image;
+class Sprite;
+} // namespace eng
 namespace Merolk::PrefabPool::Player {
 class MrkPrefabPool;
 }
@@ -40,6 +48,9 @@ public:
     eng::GameObject* AnimationHolder = nullptr;      // cards flying during a deal or turning during a flip
     eng::GameObject* HintHolder = nullptr;           // hint copies, score popups, move copies
     eng::GameObject* StockBtImage = nullptr;         // the stock button (its click is StockButtonClick)
+    eng::GameObject* StockBtShadow = nullptr;        // shown only with stock image 0
+    std::array<std::shared_ptr<eng::Sprite>, 3> StockSprites{};
+    std::vector<eng::GameObject*> fakecard;          // 3 invisible objects measuring the waste fan
     Merolk::PrefabPool::Player::MrkPrefabPool* GamePlayPrefabPool = nullptr; // "CardPrefab", "ScoreFx"
     AnimationManager* animationManagerScript = nullptr;
 
@@ -60,18 +71,69 @@ public:
     int BaseShowPaddingtop = 70;
     std::vector<int> CurrentShowPaddingtop;
     eng::Vector2 gameplaySize{};
+    int stockImage = 0; // the stock button image shown now (0, 1, 2)
+
+    // Layout parts (made by the table's scene builder).
+    eng::Canvas* GamePlayCanvas = nullptr;
+    eng::Canvas* BackgroundCanvas = nullptr;
+    eng::Image* BackgroundImage = nullptr;
+    eng::GameObject* gameplayTranform = nullptr;      // the whole table
+    eng::GameObject* GamePlayMask = nullptr;          // clips the table above the banner (the HUD moves its lower edge)
+    eng::GameObject* TableauRectTransform = nullptr;  // the piles row
+    eng::GameObject* WasteGo = nullptr;               // waste and stock in portrait
+    eng::GameObject* FoundationGo = nullptr;          // the foundations row in portrait
+    eng::GameObject* LandscapeWaste = nullptr;        // the side columns in landscape
+    eng::GameObject* LandscapeFoundations = nullptr;
+    int landscapeFoundationColumns = 1;
+    bool isPortraitLayout = true; // the orientation the table is laid out for now
+    bool isLeftHandLayout = false;
 
     bool isAutoComplete = false; // auto-complete or replay runs
     bool doneMove = false;       // set when MoveCardNoAnimation's slide arrives
     bool isRefillStock = false;
 
+    // Card interaction hooks (Card calls these).
+    // The per-card data the drop and tap paths share: apply a drop of `card` onto location
+    // `TolocationCode` (the card objects are then re-laid from the desk).
+    void StoreMove(const CardData& from, int TolocationCode);
+    // The desk changed: hand it to the game state and ask for a save.
+    void CommitDesk();
+    // The card objects of the place `LocationCode` (0-6 piles, 7-10 foundations, 11 waste, 12 stock).
+    std::vector<Card*>* CardsAt(int LocationCode);
+    eng::GameObject* PlaceBase(int LocationCode) const;
+    // Where a card would stand if it were put on place `LocationCode` now.
+    eng::Vector3 TargetPosition(int LocationCode);
+    bool IsVegas() const;
+    bool IsDraw1() const;
+    float CardMoveDuration() const;
+    float CardFlipDuration() const;
+    void PlaySound(const std::string& name) const;
+    void ShowFoundationFx(int cardId, eng::Vector3 pos) const;
+    // True while the screen is taller than wide (or as the orientation manager says).
+    bool IsPortrait() const;
+    // Re-lays the whole table for the current screen (orientation sequence, after its wait).
+    void ApplyScreenLayout();
+    void SetAllPilesPadding();
+    void SetOnePilePadding(int i);
+    // Turns the uncovered card face up with the flip animation.
+    void FlipCardAnimated(Card* card);
+
     void generateCardInstance();
     void LoadNewLV(const std::string& path);
     void LoadLvFormDeskData(const DeskData& deskData, bool isAutoComplete, bool isAnim);
     void MoveCard(const CardData& moveData_from, const CardData& moveData_to);
+    void onMoveCardComplete(MoveData move, eng::GameObject* tempCard);
+    // MoveCard, returning its running sequence (a card keeps it to replace it by a newer move).
+    eng::RoutineHandle StartMoveCard(const CardData& moveData_from, const CardData& moveData_to);
     eng::Routine MoveCardNoAnimation(MoveData move, float moveSpeed, bool isCaculateScore);
     void MoveDeskData(const CardData& from, const CardData& to);
     void StockButtonClick();
+    void RollAnimation(const DeskData& before, int dealt);
+    void OneCardRollAnimation(Card* card, eng::Vector3 fromPos, bool removeChid);
+    void ThreeCardRollAnimation(std::vector<eng::Vector3> oldWastePos, std::vector<Card*> oldWaste,
+                                std::vector<Card*> newWaste);
+    void RefillAnimation(Card* card, bool removeChild);
+    void RefillStock();
     void UpdateStockImage();
     void SetStockImage(int index);
     void WinCheck(int FromLocationCode, int ToLocationCode);
@@ -87,6 +149,8 @@ public:
     // Table layout and hand mode.
     void UpdateCardLayout(bool isAnim);
     void ChangeHandMode(bool isLeftHanded);
+    // The orientation / resolution handler: re-lays the table two frames later.
+    void OnOrientationHaveChanged();
 
     // Undo and its restoring sequence (table/GameManagerUndo.cpp).
     void Undo();
@@ -96,4 +160,36 @@ public:
     void RandomDeal(gamesModeState newmode, bool isDraw1, bool isFromWinningPopup);
     void DailyDeal(std::chrono::year_month_day day, bool isDraw1);
     void ReplayDeal();
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+    void Update() override;
+
+private:
+    eng::Routine MoveCardRoutine(MoveData move);
+    eng::Routine OrientationRoutine();
+    eng::Routine UpdateStockImageRoutine();
+    eng::Routine RefillStockRoutine(std::vector<Card*> cards);
+    eng::Routine OneCardRollRoutine(eng::Ref<Card> card, eng::Vector3 fromPos, bool removeChid);
+    eng::Routine ThreeCardRollRoutine(std::vector<eng::Vector3> oldWastePos, std::vector<Card*> oldWaste,
+                                      std::vector<Card*> newWaste);
+    eng::Routine RefillRoutine(eng::Ref<Card> card, eng::Ref<eng::GameObject> copy);
+    eng::Routine PileRebuildLater(int pile);
+    bool IsTempCard(const eng::GameObject* go) const;
+    eng::GameObject* StartMoveFlight(const MoveData& move, const std::shared_ptr<bool>& arrived);
+    bool IsMovingCopy(const eng::GameObject* go) const;
+    eng::Routine FlyRoutine(eng::Ref<Card> card, eng::Ref<eng::GameObject> copy, float delay, float duration,
+                            bool flip);
+    void PlaceCardObject(Card* card, const CardData& record, eng::GameObject* parent);
+    // A copy of `card` flying from `from` to the real card's place, flipping on the way if asked.
+    void FlyCopyToCard(Card* card, eng::Vector3 from, float delay, float duration, bool flip, bool withChain);
+
+    std::optional<Merolk::PrefabPool::Player::PoolIdentifier> m_cardPool;
+    std::vector<eng::Vector3> m_refillFrom; // where the cards of a recycle start
+    int m_lastTurned = -1; // the card the last desk move turned face up, or -1
+    eng::RoutineHandle m_orientationRoutine;
+    std::uint64_t m_screenListener = 0;
+    int m_lastScreenW = 0;
+    int m_lastScreenH = 0;
 };

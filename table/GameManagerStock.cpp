@@ -1,0 +1,246 @@
+// The stock of the table controller: the button, dealing one or three cards into the waste fan,
+// turning the waste back into the stock, and their animations.
+#include "engine/core/Log.h"
+#include "engine/scene/GameObject.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "rules/GameRules.h"
+#include "rules/LocationCodes.h"
+#include "session/GameStates.h"
+#include "table/Card.h"
+#include "table/CardLayoutGroup.h"
+#include "table/GameManager.h"
+#include "ui/HEventSystem.h"
+#include "ui/UIManager.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+constexpr float kFlight = 0.15f;     // one card into the fan
+constexpr float kHalfFlip = 0.075f;  // each half of a turn on the way
+constexpr float kDealGap = 0.1f;     // between the cards of a three-card deal
+constexpr float kRefillFlight = 0.25f;
+
+eng::Vector3 PositionOf(const eng::GameObject* go) { return go ? go->Transform()->Position() : eng::Vector3{}; }
+
+} // namespace
+
+void GameManager::SetStockImage(int index) {
+    index = std::clamp(index, 0, 2);
+    stockImage = index;
+    if (StockBtImage) {
+        if (auto* img = StockBtImage->GetComponent<eng::Image>()) img->SetSprite(StockSprites[std::size_t(index)]);
+    }
+    if (StockBtShadow) StockBtShadow->SetActive(index == 0);
+}
+
+void GameManager::UpdateStockImage() {
+    const auto& game = GameStates::Instance()->currentGameState;
+    if (!CurrentDeskData.Stock.empty() && isRefillStock) {
+        isRefillStock = false;
+        return;
+    }
+    SetStockImage(GameRules::UpdateStockImage(CurrentDeskData, IsDraw1(), IsVegas(), game.RerollCount));
+}
+
+void GameManager::StockButtonClick() {
+    if (cardsList.size() != 52 || stockImage == 2) return;
+    GameStates* gs = GameStates::Instance();
+    auto& game = gs->currentGameState;
+
+    // Flights of an earlier click end at once, so the cards they stand for are visible.
+    for (eng::GameObject* copy : TempCard) DeSpawnCard(copy);
+    TempCard.clear();
+    for (Card* c : cardsList) c->CardImage->SetEnabled(true);
+
+    const DeskData before = CurrentDeskData;
+    const int scoreBefore = game.Score;
+    const int rerollBefore = game.RerollCount;
+    const int stepBefore = game.Step;
+    int score = game.Score;
+    int step = game.Step;
+    // Where the cards of the fan stand now, for the animations.
+    std::vector<Card*> oldFan;
+    std::vector<eng::Vector3> oldFanPos;
+    for (std::size_t j = Waste.size() >= 3 ? Waste.size() - 3 : 0; j < Waste.size(); ++j) {
+        oldFan.push_back(Waste[j]);
+        oldFanPos.push_back(PositionOf(Waste[j]->GetGameObject()));
+    }
+
+    const StockClickResult r = GameRules::StockButtonClick(CurrentDeskData, IsDraw1(), IsVegas(), game.isAutoPlay,
+                                                           game.RerollCount, score, step);
+    if (r.ignored) {
+        SetStockImage(r.image);
+        return;
+    }
+    gs->StartPlay();
+    // The press counts as a move only when it stays in the history (a recycle does not).
+    if (step - stepBefore == 1) gs->Move();
+    else game.Step = step;
+    if (score != scoreBefore) gs->ChangeScore(score - scoreBefore);
+    if (r.stored) {
+        GameRules::StoreDeskHistory(game.deskDatahistory,
+                                    DeskDatahistory(before, scoreBefore, rerollBefore, -1, -1, ::Vector3{},
+                                                    cardStatus::inStock),
+                                    game.isAutoPlay);
+    }
+
+    LoadLvFormDeskData(CurrentDeskData, false, true);
+    if (auto* hub = HEventSystem::Instance()) hub->OnUpdateCardLayout.Raise(false);
+    UpdateCardLayout(false);
+    if (r.dealt > 0) {
+        std::vector<Card*> dealt(Waste.end() - std::min<std::ptrdiff_t>(r.dealt, std::ptrdiff_t(Waste.size())),
+                                 Waste.end());
+        if (dealt.size() == 1) {
+            PlaySound("CardDraw1_01");
+            // The fan moves over by one: its cards slide from where they stood.
+            for (std::size_t k = 0; k < oldFan.size(); ++k) {
+                if (oldFan.size() >= 3) FlyCopyToCard(oldFan[k], oldFanPos[k], 0.0f, kFlight, false, false);
+            }
+            OneCardRollAnimation(dealt.front(), PositionOf(StockBtImage), true);
+        } else {
+            PlaySound("CardDraw3_01");
+            ThreeCardRollAnimation(oldFanPos, oldFan, dealt);
+        }
+        SetStockImage(r.image);
+    } else if (r.recycled) {
+        SetStockImage(r.image);
+        std::vector<Card*> back;
+        for (std::size_t k = 0; k < oldFan.size(); ++k) back.push_back(oldFan[k]);
+        // The copies start where the fan stood.
+        m_refillFrom = oldFanPos;
+        RefillStock();
+        (void)back;
+    } else {
+        SetStockImage(r.image);
+    }
+    UpdateStockImage();
+    CommitDesk();
+}
+
+void GameManager::RollAnimation(const DeskData&, int) {
+    // The deal itself is StockButtonClick; its flights are started there, where the old places of
+    // the fan are still known.
+}
+
+void GameManager::FlyCopyToCard(Card* card, eng::Vector3 from, float delay, float duration, bool flip,
+                                bool withChain) {
+    if (!card) return;
+    Card* copy = SpawnCard(card, !withChain, false, AnimationHolder ? AnimationHolder : DragHolder, from,
+                           cardStatus::inWaste);
+    if (!copy) return;
+    if (flip) copy->CardImage->SetSprite(card->backTexture);
+    card->CardImage->SetEnabled(false);
+    TempCard.push_back(copy->GetGameObject());
+    StartRoutine(FlyRoutine(eng::Ref<Card>(card), eng::Ref<eng::GameObject>(copy->GetGameObject()), delay, duration,
+                            flip));
+}
+
+bool GameManager::IsTempCard(const eng::GameObject* go) const {
+    return std::find(TempCard.begin(), TempCard.end(), go) != TempCard.end();
+}
+
+// (Routines here keep every local at the top and end without an early co_return: GCC 12 can
+// destroy a coroutine's later locals twice on such a path.)
+eng::Routine GameManager::FlyRoutine(eng::Ref<Card> card, eng::Ref<eng::GameObject> copy, float delay,
+                                     float duration, bool flip) {
+    auto arrived = std::make_shared<bool>(false);
+    eng::GameObject* go = copy.Get();
+    GameManager* self = this;
+    eng::WaitUntil over([self, go, arrived] { return *arrived || !self->IsTempCard(go); });
+    co_await eng::NextFrame{};
+    if (delay > 0.0f) co_await eng::WaitSeconds(delay);
+    if (IsTempCard(go) && card) {
+        eng::Tweens::Move(go->Transform(), card->GetTransform()->Position(), duration)
+            ->OnComplete([arrived] { *arrived = true; });
+        if (flip) {
+            Card* c = go->GetComponent<Card>();
+            auto seq = eng::Tweens::CreateSequence();
+            seq->Append(eng::Tweens::ScaleX(go->Transform(), 0.0f, kHalfFlip));
+            seq->AppendCallback([c, front = card->frontTexture] { c->CardImage->SetSprite(front); });
+            seq->Append(eng::Tweens::ScaleX(go->Transform(), 1.0f, kHalfFlip));
+        }
+        co_await over;
+        if (IsTempCard(go)) {
+            if (card) card->CardImage->SetEnabled(true);
+            std::erase(TempCard, go);
+            DeSpawnCard(go);
+        }
+    }
+}
+
+void GameManager::OneCardRollAnimation(Card* card, eng::Vector3 fromPos, bool removeChid) {
+    FlyCopyToCard(card, fromPos, 0.0f, kFlight, true, !removeChid);
+}
+
+void GameManager::ThreeCardRollAnimation(std::vector<eng::Vector3> oldWastePos, std::vector<Card*> oldWaste,
+                                         std::vector<Card*> newWaste) {
+    // The old fan closes onto its first card's place while the new cards come in.
+    for (std::size_t k = 0; k < oldWaste.size() && k < oldWastePos.size(); ++k)
+        FlyCopyToCard(oldWaste[k], oldWastePos[k], 0.0f, kFlight, false, false);
+    for (std::size_t k = 0; k < newWaste.size(); ++k)
+        FlyCopyToCard(newWaste[k], PositionOf(StockBtImage), kDealGap * float(k), kFlight,
+                      k + 1 == newWaste.size(), false);
+}
+
+void GameManager::RefillAnimation(Card* card, bool removeChild) {
+    if (!card) return;
+    FlyCopyToCard(card, PositionOf(WasteHolder), 0.0f, 0.2f, false, !removeChild);
+}
+
+void GameManager::RefillStock() {
+    std::vector<Card*> cards;
+    for (std::size_t j = Stock.size() >= 3 ? Stock.size() - 3 : 0; j < Stock.size(); ++j) cards.push_back(Stock[j]);
+    StartRoutine(RefillStockRoutine(cards));
+}
+
+eng::Routine GameManager::RefillStockRoutine(std::vector<Card*> cards) {
+    UIManager* ui = UIManager::Instance();
+    std::vector<eng::GameObject*> copies;
+    auto arrivedCount = std::make_shared<int>(0);
+    GameManager* self = this;
+    if (ui) ui->SetInputBlocked(true);
+    isRefillStock = true;
+    PlaySound(Stock.size() == 1 ? "CardDraw1_01" : "Refill stock 2");
+    // Face-up copies of the former fan fly back onto the stock, turning over.
+    for (std::size_t k = 0; k < cards.size(); ++k) {
+        const eng::Vector3 from = k < m_refillFrom.size() ? m_refillFrom[k] : PositionOf(WasteLayout);
+        Card* copy = SpawnCard(cards[k], true, false, AnimationHolder ? AnimationHolder : DragHolder, from,
+                               cardStatus::inWaste);
+        if (!copy) continue;
+        copy->CardImage->SetSprite(cards[k]->frontTexture);
+        copies.push_back(copy->GetGameObject());
+        TempCard.push_back(copy->GetGameObject());
+    }
+    m_refillFrom.clear();
+    SetStockImage(1);
+    eng::WaitUntil allBack([self, arrivedCount, &copies] {
+        return *arrivedCount >= int(copies.size()) ||
+               std::none_of(copies.begin(), copies.end(), [self](eng::GameObject* g) { return self->IsTempCard(g); });
+    });
+    co_await eng::NextFrame{};
+    const eng::Vector3 stockPos = PositionOf(StockBtImage);
+    float delay = 0.0f;
+    for (auto it = copies.rbegin(); it != copies.rend(); ++it, delay += kDealGap) {
+        eng::GameObject* go = *it;
+        Card* c = go->GetComponent<Card>();
+        auto seq = eng::Tweens::CreateSequence();
+        seq->AppendInterval(delay);
+        seq->Append(eng::Tweens::ScaleX(go->Transform(), 0.0f, kHalfFlip));
+        seq->AppendCallback([c] { c->CardImage->SetSprite(c->backTexture); });
+        seq->Append(eng::Tweens::ScaleX(go->Transform(), 1.0f, kHalfFlip));
+        eng::Tweens::Move(go->Transform(), stockPos, kRefillFlight)->SetDelay(delay)->OnComplete([arrivedCount] { ++*arrivedCount; });
+    }
+    co_await allBack;
+    for (eng::GameObject* go : copies) {
+        if (!IsTempCard(go)) continue;
+        std::erase(TempCard, go);
+        DeSpawnCard(go);
+    }
+    if (!CurrentDeskData.Stock.empty()) SetStockImage(0);
+    co_await eng::WaitSeconds(0.15f);
+    if (ui && !isAutoComplete) ui->SetInputBlocked(false);
+}

@@ -1,0 +1,42 @@
+#include "TableHost.h"
+
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/PointerRouter.h"
+#include "engine/ui/Image.h"
+#include "rules/GamePlayTool.h"
+
+#include <numeric>
+
+using namespace tabletest;
+
+namespace {
+
+DeskData OrderedDeal() {
+    std::vector<std::int32_t> code(52);
+    std::iota(code.begin(), code.end(), 0);
+    return GamePlayTool::MakeDeskData(code);
+}
+
+} // namespace
+
+TEST_F(TableTest, TapSendsAnAceHomeAndTheStockDeals) {
+    StartHost(1080, 1920);
+    Lay(OrderedDeal());
+    ASSERT_TRUE(host->Tap(CardPath(0)));
+    EXPECT_EQ(gm->CurrentDeskData.Foundations[0]._list.size(), 1u);
+    EXPECT_TRUE(gm->CurrentDeskData.Piles[0]._list.empty());
+    Settle();
+    EXPECT_EQ(CardObj(0)->GetGameObject()->Parent(), gm->FoundationsLayout[0]);
+    EXPECT_FLOAT_EQ(CardObj(0)->CardCanvasGroup->GetAlpha(), 1.0f);
+    const eng::Vector2 home = Pos(gm->FoundationsLayout[0]);
+    EXPECT_NEAR(Pos(0).x, home.x, 0.5f);
+    EXPECT_NEAR(Pos(0).y, home.y, 0.5f);
+
+    ASSERT_TRUE(host->Tap("StockButton"));
+    Settle();
+    ASSERT_EQ(gm->CurrentDeskData.Waste.size(), 1u);
+    EXPECT_EQ(gm->Waste.size(), 1u);
+    EXPECT_EQ(gm->Waste.back()->GetGameObject()->Parent(), gm->WasteLayout);
+    EXPECT_EQ(Game().deskDatahistory.size(), 2u);
+    EXPECT_EQ(Game().deskData, gm->CurrentDeskData);
+}
