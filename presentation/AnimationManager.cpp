@@ -249,7 +249,9 @@ eng::Routine AnimationManager::FlipRoutine(eng::Ref<Card> ref) {
     turn->OnComplete([done] { *done = true; });
     // Killed from outside (a card's tweens stopped): the flip still ends, face up, below.
     turn->OnKill([done] { *done = true; });
-    co_await eng::WaitUntil([done] { return *done; });
+    // A plain frame loop rather than a waiting condition: GCC 12 destroys the captures of a
+    // co_await'ed temporary twice.
+    while (!*done) co_await eng::NextFrame{};
 
     card = ref.Get();
     if (!card) co_return;
