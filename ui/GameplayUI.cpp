@@ -4,6 +4,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventTrigger.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/Text.h"
@@ -13,6 +14,7 @@
 #include "rules/GameRules.h"
 #include "session/GameStates.h"
 #include "table/GameManager.h"
+#include "table/GamePlayToolComponent.h"
 #include "ui/HEventSystem.h"
 #include "ui/LocalizationManager.h"
 #include "ui/UIManager.h"
@@ -91,6 +93,8 @@ void GameplayUI::OnDestroy() {
         HEventSystem::Instance()->UnsubscribeAll(this);
         LocalizationManager::Instance()->ChangeLanguageAction.UnsubscribeOwner(this);
     }
+    if (eng::GameObject* bg = m_background.Get())
+        if (auto* trigger = bg->GetComponent<eng::EventTrigger>()) trigger->RemoveOwner(this);
     m_subscribed = false;
 }
 
@@ -105,6 +109,15 @@ void GameplayUI::Start() {
 
 void GameplayUI::FindTableParts() {
     if (!StockButton) StockButton = GameManager::Instance()->StockBtImage;
+    if (!m_backgroundHooked) {
+        // A tap on the bare table slides the landscape bars (only clicks: drags stay the table's).
+        if (eng::GameObject* bg = eng::GameObject::Find("TableBackground")) {
+            eng::EventTrigger::GetOrAdd(bg)->AddEntry(
+                eng::EventTriggerType::PointerClick, [this](eng::PointerEventData&) { BgClick(); }, this);
+            m_backgroundHooked = true;
+            m_background = bg;
+        }
+    }
     if (!GamePlayMask) {
         if (eng::GameObject* mask = eng::GameObject::Find("GamePlayMask")) GamePlayMask = mask->Transform();
     }
@@ -221,11 +234,8 @@ void GameplayUI::UndoClick() {
 
 void GameplayUI::AutoComplete() {
     SetActiveAutoCompleteBt(false);
-    if (onAutoComplete) {
-        onAutoComplete();
-    } else {
-        eng::Log::Warning("HUD: auto-complete asked for, but no table runs it yet");
-    }
+    if (onAutoComplete) onAutoComplete();
+    else GamePlayToolComponent::Instance()->AutoComplete();
 }
 
 void GameplayUI::GameModeClick() { UIManager::Instance()->ShowDialog(GameScreen::GameMode); }

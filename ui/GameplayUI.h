@@ -7,6 +7,7 @@
 // button both show is a pair (index 0 portrait, 1 landscape) written together, so turning the
 // screen needs no refresh. BuildHud (ui/HudScene.cpp) makes the objects and fills the fields.
 #include "engine/routine/Routine.h"
+#include "engine/scene/Ref.h"
 #include "util/MonoSingleton.h"
 
 #include <array>
@@ -54,7 +55,7 @@ public:
     int themeCount = 3;
     // Static labels (captions, button names) and their keys, re-texted on every language change.
     std::vector<std::pair<eng::Text*, std::string>> localizedLabels;
-    // Starts the automatic finish; the table's auto-complete sets it.
+    // Starts the automatic finish instead of the table's auto-complete (tests, tools).
     std::function<void()> onAutoComplete;
 
     // Display, called by the game state owner and the table.
@@ -104,4 +105,6 @@ private:
     void SetMaskBottom(float bottom);
     void FindTableParts();
     bool m_subscribed = false;
+    bool m_backgroundHooked = false;
+    eng::Ref<eng::GameObject> m_background;
 };
