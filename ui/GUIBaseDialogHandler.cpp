@@ -2,6 +2,7 @@
 
 #include "presentation/AudioManager.h"
 #include "ui/UIManager.h"
+#include "ui/dialogs/Existing.h"
 
 #include "engine/core/Log.h"
 
@@ -39,8 +40,8 @@ std::string GUIBaseDialogHandler::ScreenAction(GameScreen screen, const std::str
 }
 
 void GUIBaseDialogHandler::OnBeginShow(const std::any&) {
-    if (auto* audio = AudioManager::Instance()) audio->Play("UI Open");
-    if (auto* ui = UIManager::Instance()) ui->CheckPauseGame();
+    if (auto* audio = Existing<AudioManager>()) audio->Play("UI Open");
+    if (auto* ui = Existing<UIManager>()) ui->CheckPauseGame();
     if (gameScreen != GameScreen::none) {
         SendScreenFlow(gameScreen, "show");
         RecordScreen(gameScreen);
@@ -48,11 +49,11 @@ void GUIBaseDialogHandler::OnBeginShow(const std::any&) {
 }
 
 void GUIBaseDialogHandler::OnBeginHide(const std::any&) {
-    if (auto* audio = AudioManager::Instance()) audio->Play("UI Close");
+    if (auto* audio = Existing<AudioManager>()) audio->Play("UI Close");
     if (ParentScreen != GameScreen::none) RecordScreen(ParentScreen);
     if (gameScreen != GameScreen::none) SendScreenFlow(gameScreen, "close");
 }
 
 void GUIBaseDialogHandler::OnEndHide(bool) {
-    if (auto* ui = UIManager::Instance()) ui->CheckPauseGame();
+    if (auto* ui = Existing<UIManager>()) ui->CheckPauseGame();
 }

@@ -2,6 +2,7 @@
 
 #include "ui/GUIBaseDialogHandler.h"
 #include "ui/UIManager.h"
+#include "ui/dialogs/Existing.h"
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -190,7 +191,7 @@ float GUIDialogBase::OnBeginShow(const std::any& parameter) {
     if (GUIBaseDialogHandler* handler = uiBaseDialogHandler.Get())
         Guarded("OnBeginShow", dialogName, [&] { handler->OnBeginShow(parameter); });
     // The pause rule holds for every dialog, also one whose template carries no screen class.
-    if (UIManager* ui = UIManager::Instance()) ui->CheckPauseGame();
+    if (UIManager* ui = Existing<UIManager>()) ui->CheckPauseGame();
     return ShowTweens();
 }
 
@@ -208,7 +209,7 @@ float GUIDialogBase::OnBeginHide(const std::any& parameter) {
 void GUIDialogBase::OnEndHide(bool isDestroy) {
     if (GUIBaseDialogHandler* handler = uiBaseDialogHandler.Get())
         Guarded("OnEndHide", dialogName, [&] { handler->OnEndHide(isDestroy); });
-    if (UIManager* ui = UIManager::Instance()) ui->CheckPauseGame();
+    if (UIManager* ui = Existing<UIManager>()) ui->CheckPauseGame();
 }
 
 eng::Vector3 GUIDialogBase::RestPosition() const {

@@ -7,6 +7,7 @@
 #include "ui/HEventSystem.h"
 #include "ui/MessageBoxData.h"
 #include "ui/UIMessageBox.h"
+#include "ui/dialogs/Existing.h"
 #include "util/GameObjectUtils.h"
 
 #include "engine/core/Application.h"
@@ -161,7 +162,10 @@ void UIManager::DoNoThing() { HideDialog(GameScreen::PopUp); }
 
 void UIManager::QuitGame() {
     eng::Log::Info("quit");
-    if (GameStates* states = GameStates::Instance()) states->OnQuitGame();
+    if (GameStates* states = Existing<GameStates>())
+        states->OnQuitGame();
+    else
+        eng::Log::Warning("quit: no game session in the scene, nothing to save");
     // The engine ends the loop and runs every quit hook; the process then exits with status 0.
     if (eng::Application* app = eng::Application::Current()) app->Quit();
 }
@@ -207,11 +211,13 @@ void UIManager::CheckPauseGame() { m_pauseCheckPending = true; }
 void UIManager::LateUpdate() {
     if (!m_pauseCheckPending) return;
     m_pauseCheckPending = false;
-    if (GameStates* states = GameStates::Instance()) states->Pause = IsAnyDialogShowed();
+    if (GameStates* states = Existing<GameStates>()) states->Pause = IsAnyDialogShowed();
 }
 
 void UIManager::OnOrientationHaveChanged() {
-    const bool portrait = OrientationManager::Instance() ? OrientationManager::Instance()->IsPortrait : true;
+    const OrientationManager* orientation = Existing<OrientationManager>();
+    const eng::Screen& screen = eng::Application::Get().GetScreen();
+    const bool portrait = orientation ? orientation->IsPortrait : screen.Orientation() == eng::ScreenOrientation::Portrait;
     isBannerWanted = portrait;
     if (eng::Canvas* canvas = UICanvasScaler.Get()) {
         // Portrait fits the width of a phone; landscape fits the height, so a dialog designed for
@@ -232,10 +238,10 @@ void UIManager::OnBackKey() {
         ShowPopUp(
             "Popup_QuitGame_key", "Popup_QuitGame_title",
             [] {
-                if (UIManager* ui = UIManager::Instance()) ui->DoNoThing();
+                if (UIManager* ui = Existing<UIManager>()) ui->DoNoThing();
             },
             [] {
-                if (UIManager* ui = UIManager::Instance()) ui->QuitGame();
+                if (UIManager* ui = Existing<UIManager>()) ui->QuitGame();
             },
             "Popup_QuitGame_no_text", "Popup_QuitGame_yes_text", false);
         return;
@@ -277,6 +283,6 @@ void UIManager::SetInputBlocked(bool blocked) {
 }
 
 int UIManager::CurrentTheme() {
-    GameStates* states = GameStates::Instance();
+    const GameStates* states = Existing<GameStates>();
     return states ? states->playerStat.setting.ThemesPick : 0;
 }

@@ -1,15 +1,14 @@
 #include "ui/UIMessageBox.h"
 
 #include "ui/GUIDialogBase.h"
-#include "ui/LocalizationManager.h"
 #include "ui/MessageBoxData.h"
 #include "ui/UIManager.h"
+#include "ui/dialogs/Existing.h"
+#include "ui/Xlabel.h"
 
-#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Text.h"
 
 #include <exception>
 
@@ -18,17 +17,13 @@ namespace {
 // Button row geometry of the template (reference units).
 constexpr float kPairOffsetX = 205.0f;
 
-void ShowKey(eng::Text* label, const std::string& key) {
-    if (!label) return;
-    LocalizationManager* texts = LocalizationManager::Instance();
-    const std::string value = texts ? texts->GetLocalizedValue(key) : key;
-    // An empty text in the table keeps whatever the label showed.
-    if (!value.empty()) label->SetText(value);
+void ShowKey(Xlabel* label, const std::string& key) {
+    if (label) label->SetKey(key);
 }
 
-eng::Text* LabelOf(eng::GameObject* root, const char* path) {
+Xlabel* LabelOf(eng::GameObject* root, const char* path) {
     eng::GameObject* go = root ? root->FindChild(path) : nullptr;
-    return go ? go->GetComponent<eng::Text>() : nullptr;
+    return go ? go->GetComponent<Xlabel>() : nullptr;
 }
 
 // False when the action threw (logged).
@@ -66,13 +61,6 @@ void UIMessageBox::OnInit() {
         if (auto* button = close->GetComponent<eng::Button>())
             button->OnClick().Subscribe([this] { CloseButtonClicked(); }, this);
     }
-    if (LocalizationManager* texts = LocalizationManager::Instance())
-        texts->ChangeLanguageAction.Subscribe([this] { RefreshTexts(); }, this);
-}
-
-void UIMessageBox::OnDestroy() {
-    if (!eng::Application::Current()) return;
-    if (LocalizationManager* texts = LocalizationManager::Instance()) texts->ChangeLanguageAction.UnsubscribeOwner(this);
 }
 
 void UIMessageBox::OnBeginShow(const std::any& parameter) {
@@ -85,23 +73,15 @@ void UIMessageBox::OnBeginShow(const std::any& parameter) {
     static const MessageBoxData kFallback("", "", false, "Close", nullptr, "Close", nullptr, false);
     const MessageBoxData& box = data ? *data : kFallback;
 
-    m_titleKey = box.mTitle;
-    m_contentKey = box.mContent;
-    m_okKey = box.mBtnOkText;
-    m_closeKey = box.mBtnCloseText;
+    ShowKey(txtTitle.Get(), box.mTitle);
+    ShowKey(txtContent.Get(), box.mContent);
+    ShowKey(btnOkText.Get(), box.mBtnOkText);
+    ShowKey(btnCloseText.Get(), box.mBtnCloseText);
     if (eng::GameObject* close = btnClose.Get()) close->SetActive(box.mIsShowBtnClose);
     OnOkClick = box.onOkClick;
     OnCloseClick = box.onCloseClick;
     isLockBackKey = box.isLockBackKey;
     LayoutButtons(box.mIsShowBtnClose && btnClose);
-    RefreshTexts();
-}
-
-void UIMessageBox::RefreshTexts() {
-    ShowKey(txtTitle.Get(), m_titleKey);
-    ShowKey(txtContent.Get(), m_contentKey);
-    ShowKey(btnOkText.Get(), m_okKey);
-    ShowKey(btnCloseText.Get(), m_closeKey);
 }
 
 void UIMessageBox::LayoutButtons(bool withClose) {
@@ -130,11 +110,11 @@ void UIMessageBox::OkButtonClicked() {
         if (RunAction(OnOkClick, "OK")) return;
     }
     // With no action the OK button closes the box, so a box can never trap the player.
-    if (UIManager* ui = UIManager::Instance()) ui->HideDialog(GameScreen::PopUp);
+    if (UIManager* ui = Existing<UIManager>()) ui->HideDialog(GameScreen::PopUp);
 }
 
 void UIMessageBox::CloseButtonClicked() {
     if (!AcceptsClicks()) return;
     if (OnCloseClick) RunAction(OnCloseClick, "close");
-    if (UIManager* ui = UIManager::Instance()) ui->HideDialog(GameScreen::PopUp);
+    if (UIManager* ui = Existing<UIManager>()) ui->HideDialog(GameScreen::PopUp);
 }

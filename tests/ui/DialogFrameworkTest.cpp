@@ -6,8 +6,8 @@
 #include "ui/MessageBoxData.h"
 #include "ui/UIManager.h"
 #include "ui/UIMessageBox.h"
+#include "ui/Xlabel.h"
 #include "ui/HEventSystem.h"
-#include "presentation/OrientationManager.h"
 #include "session/GameStates.h"
 
 #include "engine/core/Folders.h"
@@ -73,6 +73,13 @@ void RegisterScreen(GameScreen id) {
     });
 }
 
+// Wakes after the session owner on its object (so that one is the instance) and switches it off
+// before its start-up would run.
+class SwitchOffSession : public eng::Component {
+protected:
+    void Awake() override { GetGameObject()->GetComponent<GameStates>()->SetEnabled(false); }
+};
+
 constexpr const char* kTestScene = "DialogFrameworkTestScene";
 
 class Dialogs : public ::testing::Test {
@@ -100,11 +107,18 @@ protected:
             button->AddComponent<eng::Image>();
             button->AddComponent<eng::Button>();
             BuildDialogs(scene);
+            // The session owner, switched off: its boot stays out of these cases, its pause
+            // flag and its saving on quit are what the dialogs drive.
+            eng::GameObject* session = eng::GameObject::Create("GameStates");
+            session->AddComponent<GameStates>();
+            session->AddComponent<SwitchOffSession>();
         });
         host.App().Scenes().LoadScene(kTestScene);
         host.Step();
         ui = UIManager::Instance();
         ASSERT_NE(ui, nullptr);
+        states = host.App().Scenes().FindObjectOfType<GameStates>(true);
+        ASSERT_NE(states, nullptr);
         host.Find("TableButton")->GetComponent<eng::Button>()->OnClick().Subscribe([this] { ++tableTaps; });
     }
     void TearDown() override {
@@ -135,6 +149,7 @@ protected:
 
     eng::TestHost host{eng::TestHost::Options{1080, 1920, false}};
     UIManager* ui = nullptr;
+    GameStates* states = nullptr;
     std::filesystem::path dataDir;
     eng::Log::Sink previousSink;
     std::vector<std::string> errors;
@@ -343,9 +358,11 @@ TEST_F(Dialogs, BackKeyOnAnEmptyStackAsksToQuitAndASecondBackStays) {
     EXPECT_FALSE(host.App().IsQuitRequested());
     host.PressBack();
     host.WaitUntilSettled();
+    states->isLoadPlayerStat = true;
+    states->playerdataFilePath = (dataDir / "player.data").string();
     ASSERT_TRUE(host.Tap("PopUp/UIContent/btnClose"));
     EXPECT_TRUE(host.App().IsQuitRequested());
-    EXPECT_TRUE(std::filesystem::exists(dataDir / "player.data") || !GameStates::Instance()->isLoadPlayerStat);
+    EXPECT_TRUE(std::filesystem::exists(dataDir / "player.data")); // saved before quitting
 }
 
 TEST_F(Dialogs, LockedMessageBoxIgnoresTheBackKey) {
@@ -364,7 +381,6 @@ TEST_F(Dialogs, LockedMessageBoxIgnoresTheBackKey) {
 }
 
 TEST_F(Dialogs, GameIsPausedFromTheFirstShowUntilTheLastHideHasFinished) {
-    GameStates* states = GameStates::Instance();
     states->Pause = false;
     ui->ShowDialog(GameScreen::Settings);
     host.Step();
@@ -392,7 +408,7 @@ TEST_F(Dialogs, ScreensWithoutATemplateOrWithoutADialogAreReportedOnceAndLeaveTh
     EXPECT_EQ(ErrorsContaining("Ko tim thay dialog:HowtoWin"), 1);
     EXPECT_FALSE(ui->IsAnyDialogShowed());
     EXPECT_FALSE(ui->IsInputBlocked());
-    EXPECT_FALSE(GameStates::Instance()->Pause);
+    EXPECT_FALSE(states->Pause);
     EXPECT_TRUE(TableTapWorks());
     // The back key still answers.
     host.PressBack();
@@ -460,10 +476,10 @@ TEST_F(Dialogs, MessageBoxesShowTheirKeysButtonsAndActions) {
     host.WaitUntilSettled();
     box = ui->GetDialog(GameScreen::PopUp)->GetGameObject()->GetComponentInChildren<UIMessageBox>(true);
     ASSERT_NE(box, nullptr);
-    EXPECT_NE(box->txtTitle->GetText().find("Popup_ResetStatistics_title"), std::string::npos);
-    EXPECT_NE(box->txtContent->GetText().find("Popup_ResetStatistics_text"), std::string::npos);
-    EXPECT_NE(box->btnOkText->GetText().find("Popup_ResetStatistics_yes_text"), std::string::npos);
-    EXPECT_NE(box->btnCloseText->GetText().find("Popup_ResetStatistics_no_text"), std::string::npos);
+    EXPECT_NE(box->txtTitle->Text().find("Popup_ResetStatistics_title"), std::string::npos);
+    EXPECT_NE(box->txtContent->Text().find("Popup_ResetStatistics_text"), std::string::npos);
+    EXPECT_NE(box->btnOkText->Text().find("Popup_ResetStatistics_yes_text"), std::string::npos);
+    EXPECT_NE(box->btnCloseText->Text().find("Popup_ResetStatistics_no_text"), std::string::npos);
     EXPECT_TRUE(box->btnClose->ActiveSelf());
 
     // OK runs its action and leaves the box to it.
@@ -544,6 +560,7 @@ TEST_F(Dialogs, PreLoadLoadsEveryTemplateOutOfSightAndFindsTheMessageBox) {
     host.App().Scenes().LoadScene(kTestScene); // a fresh manager
     host.Step();
     ui = UIManager::Instance();
+    states = host.App().Scenes().FindObjectOfType<GameStates>(true);
     host.Find("TableButton")->GetComponent<eng::Button>()->OnClick().Subscribe([this] { ++tableTaps; });
     EXPECT_FALSE(ui->isPreLoadDone);
     ui->StartRoutine(ui->PreLoad());
@@ -576,14 +593,13 @@ TEST_F(Dialogs, ScreenFlowIsReportedByLowerCaseScreenName) {
 TEST_F(Dialogs, ScreenSizeChangeIsAnnouncedOnceAndLandscapeUsesTheShortReference) {
     int changes = 0;
     HEventSystem::Instance()->OnResolutionChange.Subscribe([&] { ++changes; }, this);
-    host.App().GetScreen().SetSize(1920, 1080);
-    OrientationManager::Instance()->IsPortrait = false;
+    host.App().GetScreen().SetSize(1920, 1080); // no orientation owner here: the screen's own shape counts
     host.Step(3);
     EXPECT_EQ(changes, 1);
     eng::Canvas* canvas = ui->UICanvasScaler.Get();
     ASSERT_NE(canvas, nullptr);
     EXPECT_EQ(canvas->ReferenceResolution(), (eng::Vector2{1080.0f, 1300.0f}));
-    OrientationManager::Instance()->IsPortrait = true;
+    host.App().GetScreen().SetSize(1080, 1920);
     HEventSystem::Instance()->OnOrientationHaveChanged.Raise();
     EXPECT_EQ(canvas->ReferenceResolution(), (eng::Vector2{1080.0f, 1920.0f}));
     HEventSystem::Instance()->UnsubscribeAll(this);

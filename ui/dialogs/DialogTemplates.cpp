@@ -3,6 +3,7 @@
 #include "assets/GameArt.h"
 #include "ui/UIManager.h"
 #include "ui/UIMessageBox.h"
+#include "ui/Xlabel.h"
 
 #include "engine/core/Color.h"
 #include "engine/scene/GameObject.h"
@@ -47,18 +48,18 @@ eng::GameObject* Child(eng::GameObject* parent, const char* name, eng::Vector2 s
     return go;
 }
 
-eng::Text* AddLabel(eng::GameObject* go, float fontSize, bool bold, eng::Color colour) {
+Xlabel* AddLabel(eng::GameObject* go, float fontSize, bool bold, eng::Color colour) {
     auto* text = go->AddComponent<eng::Text>();
     text->SetFontSize(fontSize);
     text->SetBold(bold);
     text->SetColor(colour);
     text->SetAlignment(eng::TextAnchor::MiddleCenter);
     text->SetWrap(true);
-    return text;
+    return go->AddComponent<Xlabel>();
 }
 
 eng::Button* AddButton(eng::GameObject* parent, const char* name, const char* sprite, eng::Color plain,
-                       eng::Color ink, float x, eng::Text** label) {
+                       eng::Color ink, float x, Xlabel** label) {
     eng::GameObject* go = Child(parent, name, kButtonSize, {x, kButtonRowY});
     eng::Image* image = AddPanelImage(go, sprite, plain);
     auto* button = go->AddComponent<eng::Button>();
@@ -84,8 +85,8 @@ void BuildPopUpTemplate(eng::GameObject& root) {
     auto* title = AddLabel(Child(content, "txtTitle", {800.0f, 110.0f}, {0.0f, 228.0f}), 60.0f, true, kInk);
     auto* body = AddLabel(Child(content, "txtContent", {800.0f, 250.0f}, {0.0f, 30.0f}), 44.0f, false, kSoftInk);
 
-    eng::Text* okText = nullptr;
-    eng::Text* closeText = nullptr;
+    Xlabel* okText = nullptr;
+    Xlabel* closeText = nullptr;
     eng::Button* ok = AddButton(content, "btnOK", "button", kButtonPlain, eng::Color::White(), 0.0f, &okText);
     eng::Button* close =
         AddButton(content, "btnClose", "button_light", kButtonLightPlain, kInk, -205.0f, &closeText);
