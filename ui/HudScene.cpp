@@ -243,7 +243,8 @@ void BuildLandscape(GameplayUI* ui) {
     RoundButton(ui, "HintButton", bottom, {1, 0}, {-310, y}, "icon_hint", "Gameplay_HintBt", [ui] { ui->HintsClick(); });
     UndoButton(ui, bottom, {1, 0}, {-110, y});
     ui->AutoCompleteBt[1] = AutoCompleteButton(ui, bottom, {0.5f, 0}, {0, 84});
-    Announcement(ui, 1, root, {0.5f, 1}, {0, -kLandscapeTopBar - 60});
+    // Above the bottom bar (and the auto-complete offer in it), where the piles rarely reach.
+    Announcement(ui, 1, root, {0.5f, 0}, {0, kLandscapeBottomBar + 64});
 }
 
 } // namespace
