@@ -177,6 +177,8 @@ private:
     eng::Routine RefillRoutine(eng::Ref<Card> card, eng::Ref<eng::GameObject> copy);
     eng::Routine PileRebuildLater(int pile);
     bool IsTempCard(const eng::GameObject* go) const;
+    std::vector<eng::GameObject*> StartRefillCopies(const std::vector<Card*>& cards);
+    void FlyRefillCopies(const std::vector<eng::GameObject*>& copies, const std::shared_ptr<int>& arrived);
     eng::GameObject* StartMoveFlight(const MoveData& move, const std::shared_ptr<bool>& arrived);
     bool IsMovingCopy(const eng::GameObject* go) const;
     eng::Routine FlyRoutine(eng::Ref<Card> card, eng::Ref<eng::GameObject> copy, float delay, float duration,

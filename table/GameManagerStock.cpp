@@ -108,16 +108,13 @@ void GameManager::StockButtonClick() {
         SetStockImage(r.image);
     } else if (r.recycled) {
         SetStockImage(r.image);
-        std::vector<Card*> back;
-        for (std::size_t k = 0; k < oldFan.size(); ++k) back.push_back(oldFan[k]);
         // The copies start where the fan stood.
         m_refillFrom = oldFanPos;
         RefillStock();
-        (void)back;
     } else {
         SetStockImage(r.image);
     }
-    UpdateStockImage();
+    if (!r.recycled) UpdateStockImage();
     CommitDesk();
 }
 
@@ -198,14 +195,34 @@ void GameManager::RefillStock() {
 }
 
 eng::Routine GameManager::RefillStockRoutine(std::vector<Card*> cards) {
-    UIManager* ui = UIManager::Instance();
-    std::vector<eng::GameObject*> copies;
-    auto arrivedCount = std::make_shared<int>(0);
+    // Shared state only: the wait's condition and the tweens' callbacks see the same objects.
+    auto copies = std::make_shared<std::vector<eng::GameObject*>>(StartRefillCopies(cards));
+    auto arrived = std::make_shared<int>(0);
     GameManager* self = this;
-    if (ui) ui->SetInputBlocked(true);
+    UIManager* ui = UIManager::Instance();
+    eng::WaitUntil allBack([self, copies, arrived] {
+        return *arrived >= int(copies->size()) ||
+               std::none_of(copies->begin(), copies->end(), [self](eng::GameObject* g) { return self->IsTempCard(g); });
+    });
+    co_await eng::NextFrame{};
+    FlyRefillCopies(*copies, arrived);
+    co_await allBack;
+    for (eng::GameObject* go : *copies) {
+        if (!IsTempCard(go)) continue;
+        std::erase(TempCard, go);
+        DeSpawnCard(go);
+    }
+    if (!CurrentDeskData.Stock.empty()) SetStockImage(0);
+    co_await eng::WaitSeconds(0.15f);
+    if (ui && !isAutoComplete) ui->SetInputBlocked(false);
+}
+
+std::vector<eng::GameObject*> GameManager::StartRefillCopies(const std::vector<Card*>& cards) {
+    if (auto* ui = UIManager::Instance()) ui->SetInputBlocked(true);
     isRefillStock = true;
     PlaySound(Stock.size() == 1 ? "CardDraw1_01" : "Refill stock 2");
     // Face-up copies of the former fan fly back onto the stock, turning over.
+    std::vector<eng::GameObject*> copies;
     for (std::size_t k = 0; k < cards.size(); ++k) {
         const eng::Vector3 from = k < m_refillFrom.size() ? m_refillFrom[k] : PositionOf(WasteLayout);
         Card* copy = SpawnCard(cards[k], true, false, AnimationHolder ? AnimationHolder : DragHolder, from,
@@ -217,11 +234,10 @@ eng::Routine GameManager::RefillStockRoutine(std::vector<Card*> cards) {
     }
     m_refillFrom.clear();
     SetStockImage(1);
-    eng::WaitUntil allBack([self, arrivedCount, &copies] {
-        return *arrivedCount >= int(copies.size()) ||
-               std::none_of(copies.begin(), copies.end(), [self](eng::GameObject* g) { return self->IsTempCard(g); });
-    });
-    co_await eng::NextFrame{};
+    return copies;
+}
+
+void GameManager::FlyRefillCopies(const std::vector<eng::GameObject*>& copies, const std::shared_ptr<int>& arrived) {
     const eng::Vector3 stockPos = PositionOf(StockBtImage);
     float delay = 0.0f;
     for (auto it = copies.rbegin(); it != copies.rend(); ++it, delay += kDealGap) {
@@ -232,15 +248,8 @@ eng::Routine GameManager::RefillStockRoutine(std::vector<Card*> cards) {
         seq->Append(eng::Tweens::ScaleX(go->Transform(), 0.0f, kHalfFlip));
         seq->AppendCallback([c] { c->CardImage->SetSprite(c->backTexture); });
         seq->Append(eng::Tweens::ScaleX(go->Transform(), 1.0f, kHalfFlip));
-        eng::Tweens::Move(go->Transform(), stockPos, kRefillFlight)->SetDelay(delay)->OnComplete([arrivedCount] { ++*arrivedCount; });
+        eng::Tweens::Move(go->Transform(), stockPos, kRefillFlight)->SetDelay(delay)->OnComplete([arrived] {
+            ++*arrived;
+        });
     }
-    co_await allBack;
-    for (eng::GameObject* go : copies) {
-        if (!IsTempCard(go)) continue;
-        std::erase(TempCard, go);
-        DeSpawnCard(go);
-    }
-    if (!CurrentDeskData.Stock.empty()) SetStockImage(0);
-    co_await eng::WaitSeconds(0.15f);
-    if (ui && !isAutoComplete) ui->SetInputBlocked(false);
 }

@@ -6,10 +6,13 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/testing/TestHost.h"
+#include "engine/tween/Tweens.h"
 #include "presentation/PresentationScene.h"
 #include "rules/DeskCheck.h"
 #include "rules/GameRules.h"
 #include "session/GameStates.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
 #include "table/Card.h"
 #include "table/GameManager.h"
 #include "table/TableScene.h"
@@ -122,7 +125,15 @@ protected:
         gm->UpdateStockImage();
         host->Step(2);
     }
-    void Settle() { host->WaitUntilSettled(); host->Step(20); }
+    // Until every flight has landed (some start a frame after the touch, when no tween runs yet).
+    void Settle() {
+        host->Step(3);
+        host->WaitUntil([this] {
+            return !eng::Tweens::AnyRunning() && gm->TempCard.empty() && gm->CardMoving.empty() &&
+                   std::none_of(gm->cardsList.begin(), gm->cardsList.end(), [](Card* c) { return c->isFliping; });
+        });
+        host->Step(15);
+    }
 
     Card* CardObj(int id) { return gm->cardsList[std::size_t(id)]; }
     std::string CardPath(int id) const { return "Card" + std::to_string(id); }
@@ -131,6 +142,25 @@ protected:
         return {p.x, p.y};
     }
     eng::Vector2 Pos(int id) { return Pos(CardObj(id)->GetGameObject()); }
+    // Presses card `id`, moves it to `to` (screen point) and holds it there until it has caught
+    // up with the finger, then lets go: always a drop.
+    // The press lands near the card's upper edge, which shows even when cards lie on it; the
+    // card's centre ends at `to`.
+    void DragCard(int id, eng::Vector2 to) {
+        const eng::Vector2 grip{0.0f, 80.0f * Scale()};
+        const eng::Vector2 from = Pos(id) + grip;
+        to = to + grip;
+        host->PointerDown(from);
+        host->Step();
+        for (int k = 1; k <= 10; ++k) {
+            host->PointerMove(from + (to - from) * (float(k) / 10.0f));
+            host->Step();
+        }
+        host->Step(20);
+        host->PointerUp(to);
+        host->Step();
+    }
+    bool TapCard(int id) { return host->TapAt(Pos(id) + eng::Vector2{0.0f, 80.0f * Scale()}); }
     // Screen pixels per table unit.
     float Scale() { return gm->DragHolder->Transform()->LossyScale().x; }
 
