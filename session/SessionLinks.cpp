@@ -8,9 +8,7 @@ void SessionLinks::LoadLanguage(int language) {
 }
 
 void SessionLinks::ShowUpdatePopup(std::function<void()> onYes) {
-    auto* localization = LocalizationManager::Instance();
-    auto* ui = UIManager::Instance();
-    if (!localization || !ui) return;
-    ui->ShowPopUp(localization->GetLocalizedValue("Popup_Update_text"), localization->GetLocalizedValue("Popup_Update_title"),
-                  std::move(onYes), localization->GetLocalizedValue("Popup_Update_yes_text"), true);
+    // The message box takes text keys and localizes them itself.
+    if (auto* ui = UIManager::Instance())
+        ui->ShowPopUp("Popup_Update_text", "Popup_Update_title", std::move(onYes), "Popup_Update_yes_text", true);
 }

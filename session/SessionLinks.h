@@ -7,6 +7,6 @@
 namespace SessionLinks {
 // Loads the texts of `language` (0 English, 1 Vietnamese).
 void LoadLanguage(int language);
-// The forced-update pop-up: localized title, text and one button; the back key cannot close it.
+// The forced-update pop-up: title, text and one button by text key; the back key cannot close it.
 void ShowUpdatePopup(std::function<void()> onYes);
 } // namespace SessionLinks
