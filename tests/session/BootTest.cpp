@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "rules/DeskCheck.h"
+#include "session/FileTime.h"
 #include "table/GameManager.h"
 #include "ui/HEventSystem.h"
 #include "ui/UIManager.h"
@@ -210,4 +211,29 @@ TEST_F(BootTest, ARemoteMinimumVersionAsksForAnUpdate) {
         EXPECT_EQ(ui->IsActiveDialog(GameScreen::PopUp), c.asks) << c.name;
         EXPECT_TRUE(run.States()->DoneInit) << c.name;
     }
+}
+
+// The day of a daily challenge is the one saved and the one found again after a restart (the
+// session's own day and the record's file time never drift apart).
+TEST_F(BootTest, ADailyChallengeKeepsItsDayAcrossARestart) {
+    const year_month_day day = 2026y / June / 3;
+    {
+        SessionRun run(m_data.Path());
+        ASSERT_TRUE(run.Boot());
+        // An earlier daily game left its day in the session.
+        run.States()->DayPlaying = 2026y / May / 20;
+        Table(run)->DailyDeal(day, true);
+        ASSERT_TRUE(run.host->WaitUntilSettled());
+        EXPECT_EQ(run.States()->currentGameState.ModeStates, gamesModeState::Daily);
+        EXPECT_EQ(run.States()->DayPlaying, day);
+        run.host->Step(2);
+        CurrentGameState onDisk;
+        ASSERT_EQ(Files().LoadCurrentGameState(onDisk), SavedFileLoad::Loaded);
+        EXPECT_EQ(FileTime::ToDay(onDisk.DayPlaying), day);
+        EXPECT_EQ(onDisk.deskData, Table(run)->CurrentDeskData);
+    }
+    SessionRun again(m_data.Path());
+    ASSERT_TRUE(again.Boot());
+    EXPECT_EQ(again.States()->currentGameState.ModeStates, gamesModeState::Daily);
+    EXPECT_EQ(again.States()->DayPlaying, day);
 }
