@@ -200,7 +200,7 @@ void BuildTable(eng::Scene&) {
     // Stand-in buttons until the HUD has its own.
     eng::GameObject* minimal = eng::GameObject::Create("MinimalButtons");
     minimal->SetSortingOrder(15);
-    minimal->AddComponent<eng::Canvas>();
+    minimal->AddComponent<eng::Canvas>()->SetMatchWidthOrHeight(1.0f);
     MinimalButton("MinimalNewGameButton", "New game", minimal, -140, [] {
         GameStates* gs = GameStates::Instance();
         if (GameManager* g = GameManager::Instance())

@@ -7,6 +7,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/testing/TestHost.h"
 #include "engine/tween/Tweens.h"
+#include "presentation/OrientationManager.h"
 #include "presentation/PresentationScene.h"
 #include "rules/DeskCheck.h"
 #include "rules/GameRules.h"
@@ -94,6 +95,10 @@ protected:
         host->App().Scenes().LoadScene(kScene);
         // The session boots in the scene too: the first deal is dealt before a test lays its own.
         ASSERT_TRUE(host->WaitUntil([] { return GameStates::Instance()->DoneInit; }, 600));
+        // The screen keeps the size the test asks for: the player lets the device decide.
+        GameStates::Instance()->playerStat.setting.OrientationPick = Setting::OrientationAuto;
+        OrientationManager::Instance()->OnOrientationChanges();
+        host->App().GetScreen().SetSize(width, height);
         // The first deal's animation has pauses without a running tween: give it time to end.
         host->Step(90);
         host->WaitUntilSettled();
