@@ -14,6 +14,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -34,11 +36,26 @@ struct Options {
     bool version = false;
 };
 
+bool FromEnvironment(const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value;
+}
+
 void ApplyFolders(const Options& o) {
     if (!o.dataDir.empty()) eng::Folders::SetData(o.dataDir);
     if (!o.documentsDir.empty()) eng::Folders::SetDocuments(o.documentsDir);
     if (!o.resourcesDir.empty()) eng::Folders::SetResources(o.resourcesDir);
     if (!o.streamingDir.empty()) eng::Folders::SetStreaming(o.streamingDir);
+#ifdef SOLITAIRE_RESOURCES_DEFAULT
+    // The build knows where its game data is, so the program finds it from any working folder.
+    const std::filesystem::path resources = SOLITAIRE_RESOURCES_DEFAULT;
+    std::error_code ec;
+    if (std::filesystem::is_directory(resources, ec)) {
+        if (o.resourcesDir.empty() && !FromEnvironment("SOLITAIRE_RESOURCES_DIR")) eng::Folders::SetResources(resources);
+        if (o.streamingDir.empty() && !FromEnvironment("SOLITAIRE_STREAMING_DIR"))
+            eng::Folders::SetStreaming(resources / "StreamingAssets");
+    }
+#endif
 }
 
 std::string StartScene(const Options& o) {
