@@ -83,7 +83,6 @@ void GameplayUI::Awake() {
         },
         this);
     m_subscribed = true;
-    if (GameStates* states = GameStates::Instance()) states->gameplayUI = this;
 }
 
 void GameplayUI::OnDestroy() {
