@@ -1,0 +1,183 @@
+// Hints in the whole game: the suggestions shown in turn inside the frame, the stock hint, and
+// cancelling a hint at any moment, which always leaves the table as it was and free to use.
+#include "tests/e2e/E2EHost.h"
+
+#include "engine/scene/GameObject.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Text.h"
+#include "presentation/AnimationManager.h"
+#include "rules/GameRules.h"
+#include "table/Card.h"
+#include "ui/GameplayUI.h"
+#include "ui/LocalizationManager.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int CardId(int rank, int suit) { return (rank - 1) * 4 + suit; }
+
+// The Ace of spades home, a run of four onto the ten of hearts, the two of diamonds onto the
+// three of clubs.
+DeskData ThreeMoveDesk() {
+    tabletest::DeskSpec spec;
+    spec.piles[0] = {{1, false}, {CardId(1, 0), true}};
+    spec.piles[1] = {{2, false}, {3, false}, {CardId(10, 2), true}};
+    spec.piles[2] = {{4, false}, {CardId(9, 1), true}, {CardId(8, 2), true}, {CardId(7, 1), true}, {CardId(6, 2), true}};
+    spec.piles[3] = {{5, false}, {CardId(3, 1), true}};
+    spec.piles[4] = {{6, false}, {CardId(2, 3), true}};
+    spec.piles[5] = {{8, false}, {CardId(13, 0), true}};
+    spec.piles[6] = {{10, false}, {CardId(13, 1), true}};
+    return tabletest::MakeDesk(spec);
+}
+
+// Nothing to play on the table; the stock holds the Ace of hearts (draw-one: a stock hint that
+// has to measure the empty waste).
+DeskData StockOnlyDesk() {
+    tabletest::DeskSpec spec;
+    const int tops[7] = {CardId(13, 0), CardId(13, 1), CardId(13, 2), CardId(13, 3),
+                         CardId(5, 0),  CardId(5, 1),  CardId(9, 0)};
+    std::vector<bool> used(52, false);
+    for (int t : tops) used[std::size_t(t)] = true;
+    used[std::size_t(CardId(1, 2))] = true; // stays in the stock
+    int p = 0;
+    for (int id = 0; id < 52; ++id) {
+        if (used[std::size_t(id)]) continue;
+        spec.piles[std::size_t(p)].push_back({id, false});
+        p = (p + 1) % 7;
+    }
+    for (int k = 0; k < 7; ++k) spec.piles[std::size_t(k)].push_back({tops[k], true});
+    return tabletest::MakeDesk(spec);
+}
+
+class Hint : public e2e::GameTest {
+protected:
+    AnimationManager* Am() { return AnimationManager::Instance(); }
+    std::string Expected(int i, int n) {
+        return LocalizationManager::FormatText(LocalizationManager::Instance()->GetLocalizedValue("Gameplay_Hint_Text"),
+                                               {std::to_string(i), std::to_string(n)});
+    }
+    // Hint copies still out of the pool, wherever they hang.
+    int CopiesOnScreen() {
+        int n = 0;
+        for (Card* c : gm->HintHolder->GetComponentsInChildren<Card>()) n += c->isRealCard ? 0 : 1;
+        return n;
+    }
+    void ExpectTableFree(const DeskData& desk, const std::string& when) {
+        EXPECT_FALSE(Am()->isHint) << when;
+        EXPECT_TRUE(Am()->CardHintList.empty()) << when;
+        EXPECT_EQ(CopiesOnScreen(), 0) << when;
+        EXPECT_FALSE(InputBlocked()) << when;
+        EXPECT_EQ(gm->GhostCard->Parent(), gm->DragHolder) << when;
+        EXPECT_TRUE(!Am()->GlowParent || !Am()->GlowParent->ActiveSelf()) << when;
+        EXPECT_EQ(gm->CurrentDeskData, desk) << when;
+    }
+    void PressKey() {
+        eng::InputEvent e;
+        e.type = eng::InputEventType::Key;
+        e.key = "Space";
+        Host().App().GetInput().Push(e);
+    }
+};
+
+TEST_F(Hint, ShowsEachMoveInTurnInAFrameSizedToTheRun) {
+    Lay(ThreeMoveDesk(), true, gamesModeState::Random);
+    const DeskData desk = gm->CurrentDeskData;
+    const std::vector<MoveData> moves = gm->GetHint();
+    ASSERT_EQ(moves.size(), 3u);
+    GameplayUI* ui = GameplayUI::Instance();
+    ASSERT_TRUE(Host().Tap("HintButton"));
+    ASSERT_TRUE(Am()->isHint);
+
+    std::vector<std::string> shown;
+    std::vector<float> heights;
+    std::string last;
+    for (int frame = 0; frame < 600 && Am()->isHint; ++frame) {
+        const std::string text = ui->AnnouncementText[0]->GetText();
+        if (text != last && ui->AnnouncementTextCanvas[0]->GetGameObject()->ActiveSelf()) {
+            shown.push_back(text);
+            heights.push_back(Am()->Glow->SizeDelta().y);
+            EXPECT_FLOAT_EQ(Am()->Glow->SizeDelta().x, Am()->hintBaseWidth);
+            EXPECT_TRUE(Am()->GlowParent->ActiveSelf());
+            EXPECT_EQ(Am()->CardHintList.size(), 1u);
+            last = text;
+        }
+        Host().Step(1);
+    }
+    ASSERT_EQ(shown, (std::vector<std::string>{Expected(1, 3), Expected(2, 3), Expected(3, 3)}));
+    for (std::size_t i = 0; i < moves.size(); ++i) {
+        const bool run = moves[i].from.ID == CardId(9, 1);
+        const float extra = run ? 3.0f * float(gm->CurrentShowPaddingtop[2]) : 0.0f;
+        EXPECT_FLOAT_EQ(heights[i], Am()->hintBaseHeight + extra) << "suggestion " << i;
+    }
+    Host().WaitUntilSettled(300);
+    ExpectTableFree(desk, "after the run");
+    EXPECT_FALSE(ui->AnnouncementTextCanvas[0]->GetGameObject()->ActiveSelf());
+}
+
+TEST_F(Hint, StockAnswerMovesAStockLookingCardToTheWaste) {
+    Lay(StockOnlyDesk(), true, gamesModeState::Random);
+    const DeskData desk = gm->CurrentDeskData;
+    ASSERT_TRUE(gm->GetHint().empty());
+    ASSERT_TRUE(Host().Tap("HintButton"));
+    ASSERT_EQ(Am()->CardHintList.size(), 1u);
+    Card* copy = Am()->CardHintList[0]->GetComponent<Card>();
+    EXPECT_EQ(copy->CardImage->GetSprite(), gm->StockSprites[0]);
+    EXPECT_TRUE(Host().WaitUntil([&] { return !Am()->isHint; }, 300));
+    Host().WaitUntilSettled(300);
+    ExpectTableFree(desk, "after the stock hint");
+}
+
+// Whatever step the hint has reached, a press ends it with every copy returned, the ghost card
+// home, the frame hidden and the input blocker off; the desk never changes.
+TEST_F(Hint, CancelledAtAnyFrameLeavesTheTableUnchangedAndFree) {
+    const struct {
+        const char* name;
+        DeskData desk;
+    } cases[] = {{"moves", ThreeMoveDesk()}, {"stock", StockOnlyDesk()}};
+    GameplayUI* ui = GameplayUI::Instance();
+    for (const auto& c : cases) {
+        Lay(c.desk, true, gamesModeState::Random);
+        const DeskData desk = gm->CurrentDeskData;
+        // How long an uncancelled run lasts.
+        ui->HintsClick();
+        int length = 0;
+        while (Am()->isHint && length < 600) {
+            Host().Step(1);
+            ++length;
+        }
+        ASSERT_LT(length, 600) << c.name;
+        ASSERT_GT(length, 30) << c.name << ": the run should take a while";
+        Host().WaitUntilSettled(300);
+        for (int at = 0; at <= length; ++at) {
+            ui->HintsClick();
+            Host().Step(at);
+            PressKey();
+            Host().Step(2);
+            ExpectTableFree(desk, std::string(c.name) + " cancelled at frame " + std::to_string(at));
+            if (HasFailure()) return;
+        }
+    }
+}
+
+TEST_F(Hint, ATapOnTheTableDuringAHintRemovesTheCopiesAtOnce) {
+    Lay(ThreeMoveDesk(), true, gamesModeState::Random);
+    const DeskData desk = gm->CurrentDeskData;
+    ASSERT_TRUE(Host().Tap("HintButton"));
+    Host().Step(10);
+    ASSERT_EQ(Am()->CardHintList.size(), 1u);
+    Host().TapAt({540.0f, 300.0f}); // the empty table above the footer
+    EXPECT_TRUE(Am()->CardHintList.empty());
+    Host().Step(2);
+    ExpectTableFree(desk, "after the tap");
+    // And the next press starts again from the first suggestion.
+    ASSERT_TRUE(Host().Tap("HintButton"));
+    EXPECT_EQ(GameplayUI::Instance()->AnnouncementText[0]->GetText(), Expected(1, 3));
+}
+
+} // namespace
