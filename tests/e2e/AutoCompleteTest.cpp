@@ -79,6 +79,33 @@ TEST_F(AutoComplete, AutoCompletePlaysASureWinHomeAndEndsTheGameOnce) {
     EXPECT_TRUE(Host().WaitUntil([&] { return !InputBlocked(); }, 1800));
 }
 
+// The player's way in: the tap that turns the last face-down card makes the game sure, the HUD
+// offers the button, and pressing it plays the game out.
+TEST_F(AutoComplete, TheButtonOfferedAfterTheLastCardTurnsFinishesTheGame) {
+    DeskSpec s;
+    s.foundationTops = {8, 8, 8, 8};
+    s.piles[1] = {{Id(12, 2), true}, {Id(11, 0), true}};
+    s.piles[2] = {{Id(12, 3), true}, {Id(11, 1), true}, {Id(10, 2), true}, {kTenOfClubs, true}};
+    s.piles[3] = {{Id(12, 0), true}, {Id(11, 2), true}, {Id(10, 1), true}, {Id(9, 3), true}};
+    s.piles[4] = {{Id(12, 1), true}, {Id(11, 3), true}, {Id(10, 0), true}, {Id(9, 2), true}};
+    s.piles[5] = {{Id(9, 0), false}, {kLoneJack, true}};
+    Lay(MakeDesk(s), true, gamesModeState::Random);
+    const DrawStat before = gs->playerStat.Draw1;
+    EXPECT_FALSE(GamePlayTool::IsSureWin(gm->CurrentDeskData, true, false));
+    EXPECT_EQ(Host().Find("AutoCompleteButton"), nullptr);
+
+    ASSERT_TRUE(Host().Tap("Card" + std::to_string(kLoneJack)));
+    ASSERT_TRUE(Host().WaitUntil([&] { return Host().Find("AutoCompleteButton") != nullptr; }, 300));
+    EXPECT_TRUE(gs->currentGameState.isWin);
+    Host().WaitUntilSettled(600);
+    ASSERT_TRUE(Host().Tap("AutoCompleteButton"));
+    EXPECT_TRUE(gm->isAutoComplete || tool->IsAutoCompleting() || gs->currentGameState.isDone);
+    ASSERT_TRUE(Host().WaitUntil([&] { return !tool->IsAutoCompleting(); }, 3000));
+    EXPECT_TRUE(GamePlayTool::CheckisDone(gm->CurrentDeskData));
+    EXPECT_EQ(gs->playerStat.Draw1.GamesWon, before.GamesWon + 1);
+    EXPECT_EQ(Host().Find("AutoCompleteButton"), nullptr);
+}
+
 TEST_F(AutoComplete, AutoCompleteHandsBackADeskItCannotFinish) {
     struct Case {
         const char* name;
