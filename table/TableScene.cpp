@@ -7,13 +7,10 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Templates.h"
-#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask.h"
-#include "engine/ui/Text.h"
-#include "rules/gamesModeState.h"
 #include "session/GameStates.h"
 #include "table/Card.h"
 #include "table/CardLayoutGroup.h"
@@ -81,28 +78,6 @@ void RegisterCardTemplate() {
         card->moveSpeed = 25.0f;
         card->ClickThreshold = 0.25f;
     });
-}
-
-eng::GameObject* MinimalButton(const char* name, const char* label, eng::GameObject* parent, float x,
-                               std::function<void()> onClick) {
-    eng::GameObject* go = eng::GameObject::Create(name, parent);
-    auto* t = go->Transform();
-    t->SetAnchors({0.5f, 0.0f}, {0.5f, 0.0f});
-    t->SetPivot({0.5f, 0.0f});
-    t->SetSizeDelta({240, 96});
-    t->SetAnchoredPosition({x, 40});
-    auto* img = go->AddComponent<eng::Image>();
-    img->SetSprite(GameArt::UiSprite(0, "button"));
-    img->SetType(eng::Image::Type::Sliced);
-    auto* button = go->AddComponent<eng::Button>();
-    button->OnClick().Subscribe(std::move(onClick));
-    eng::GameObject* textGo = Stretched("Label", go);
-    auto* text = textGo->AddComponent<eng::Text>();
-    text->SetText(label);
-    text->SetFontSize(40);
-    text->SetAlignment(eng::TextAnchor::MiddleCenter);
-    text->SetRaycastTarget(false);
-    return go;
 }
 
 } // namespace
@@ -196,17 +171,4 @@ void BuildTable(eng::Scene&) {
     gm->GamePlayPrefabPool = pool;
 
     gm->generateCardInstance();
-
-    // Stand-in buttons until the HUD has its own.
-    eng::GameObject* minimal = eng::GameObject::Create("MinimalButtons");
-    minimal->SetSortingOrder(15);
-    minimal->AddComponent<eng::Canvas>()->SetMatchWidthOrHeight(1.0f);
-    MinimalButton("MinimalNewGameButton", "New game", minimal, -140, [] {
-        GameStates* gs = GameStates::Instance();
-        if (GameManager* g = GameManager::Instance())
-            g->RandomDeal(gs->currentGameState.ModeStates, gs->playerStat.setting.Draw1, false);
-    });
-    MinimalButton("MinimalUndoButton", "Undo", minimal, 140, [] {
-        if (GameManager* g = GameManager::Instance()) g->Undo();
-    });
 }
