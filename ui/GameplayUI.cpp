@@ -288,6 +288,12 @@ void GameplayUI::OnOrientationHaveChanged() {
             LandScapebottom->SetAnchoredPosition({0.0f, kBottomBarIn});
         }
     }
+    // A banner shown in the layout just left would reappear, stale, on the way back.
+    for (eng::CanvasGroup* group : AnnouncementTextCanvas) {
+        if (!group) continue;
+        eng::Tweens::Kill(group);
+        group->GetGameObject()->SetActive(false);
+    }
     FindTableParts();
     if (GamePlayMask) {
         if (auto* mask = GamePlayMask->GetGameObject()->GetComponent<eng::RectMask>()) mask->SetEnabled(portrait);

@@ -11,6 +11,7 @@
 #include "rules/GameRules.h"
 #include "table/Card.h"
 #include "ui/GameplayUI.h"
+#include "ui/HEventSystem.h"
 #include "ui/LocalizationManager.h"
 
 #include <gtest/gtest.h>
@@ -45,6 +46,25 @@ DeskData StockOnlyDesk() {
     std::vector<bool> used(52, false);
     for (int t : tops) used[std::size_t(t)] = true;
     used[std::size_t(CardId(1, 2))] = true; // stays in the stock
+    int p = 0;
+    for (int id = 0; id < 52; ++id) {
+        if (used[std::size_t(id)]) continue;
+        spec.piles[std::size_t(p)].push_back({id, false});
+        p = (p + 1) % 7;
+    }
+    for (int k = 0; k < 7; ++k) spec.piles[std::size_t(k)].push_back({tops[k], true});
+    return tabletest::MakeDesk(spec);
+}
+
+// Draw-one, the stock used up, the Ace of hearts inside the waste: the hint is to turn it over.
+DeskData WasteOnlyDesk() {
+    tabletest::DeskSpec spec;
+    const int tops[7] = {CardId(13, 0), CardId(13, 1), CardId(13, 2), CardId(13, 3),
+                         CardId(5, 0),  CardId(5, 1),  CardId(9, 0)};
+    std::vector<bool> used(52, false);
+    for (int t : tops) used[std::size_t(t)] = true;
+    spec.waste = {CardId(4, 0), CardId(1, 2), CardId(4, 1)};
+    for (int id : spec.waste) used[std::size_t(id)] = true;
     int p = 0;
     for (int id = 0; id < 52; ++id) {
         if (used[std::size_t(id)]) continue;
@@ -133,13 +153,39 @@ TEST_F(Hint, StockAnswerMovesAStockLookingCardToTheWaste) {
     ExpectTableFree(desk, "after the stock hint");
 }
 
+TEST_F(Hint, EmptyStockAnswerMakesTheStockButtonGlowThenFadesTheFrameOut) {
+    Lay(WasteOnlyDesk(), true, gamesModeState::Random);
+    const DeskData desk = gm->CurrentDeskData;
+    ASSERT_TRUE(gm->Stock.empty());
+    ASSERT_TRUE(gm->GetHint().empty());
+    ASSERT_TRUE(Host().Tap("HintButton"));
+    ASSERT_NE(Am()->GlowParent, nullptr);
+    EXPECT_TRUE(Am()->GlowParent->ActiveSelf());
+    EXPECT_TRUE(Am()->CardHintList.empty()) << "no copy: the button itself glows";
+    EXPECT_LT(Am()->glowcanvas->GetAlpha(), 0.5f) << "fading in";
+    Host().Step(20);
+    EXPECT_FLOAT_EQ(Am()->glowcanvas->GetAlpha(), 1.0f);
+    const eng::Vector3 frame = Am()->GlowParent->Transform()->Position();
+    const eng::Vector3 button = gm->StockBtImage->Transform()->Position();
+    EXPECT_NEAR(frame.x, button.x, 0.5f);
+    EXPECT_NEAR(frame.y, button.y, 0.5f);
+    ASSERT_TRUE(Host().WaitUntil([&] { return !Am()->isHint; }, 120));
+    ASSERT_TRUE(Host().WaitUntil([&] { return !Am()->GlowParent->ActiveSelf(); }, 60));
+    EXPECT_FLOAT_EQ(Am()->glowcanvas->GetAlpha(), 1.0f) << "ready for the next hint";
+    ExpectTableFree(desk, "after the glow");
+}
+
 // Whatever step the hint has reached, a press ends it with every copy returned, the ghost card
 // home, the frame hidden and the input blocker off; the desk never changes.
 TEST_F(Hint, CancelledAtAnyFrameLeavesTheTableUnchangedAndFree) {
     const struct {
         const char* name;
         DeskData desk;
-    } cases[] = {{"moves", ThreeMoveDesk()}, {"stock", StockOnlyDesk()}};
+        bool byTurning; // the screen turns instead of a key press
+    } cases[] = {{"moves", ThreeMoveDesk(), false},
+                 {"stock", StockOnlyDesk(), false},
+                 {"glow", WasteOnlyDesk(), false},
+                 {"stock, turned", StockOnlyDesk(), true}};
     GameplayUI* ui = GameplayUI::Instance();
     for (const auto& c : cases) {
         Lay(c.desk, true, gamesModeState::Random);
@@ -157,7 +203,8 @@ TEST_F(Hint, CancelledAtAnyFrameLeavesTheTableUnchangedAndFree) {
         for (int at = 0; at <= length; ++at) {
             ui->HintsClick();
             Host().Step(at);
-            PressKey();
+            if (c.byTurning) HEventSystem::Instance()->OnResolutionChange.Raise();
+            else PressKey();
             Host().Step(2);
             ExpectTableFree(desk, std::string(c.name) + " cancelled at frame " + std::to_string(at));
             if (HasFailure()) return;

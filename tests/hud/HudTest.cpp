@@ -193,6 +193,19 @@ TEST_F(Hud, LandscapeBarsSlideAwayAndBackAndRotationBringsThemIn) {
     EXPECT_EQ(bars(), (std::pair{-130.0f, 0.0f}));
 }
 
+TEST_F(Hud, ThemesMarkerShowsUntilEveryThemeHasBeenSeen) {
+    auto& seen = gs->playerStat.ThemesSeen;
+    seen = {0};
+    HEventSystem::Instance()->OnThemesSeenChanges.Raise();
+    EXPECT_TRUE(ui->themes_Noti->ActiveSelf());
+    EXPECT_TRUE(ui->themes_Noti2->ActiveSelf());
+    seen.clear();
+    for (int t = 0; t < ui->themeCount; ++t) seen.push_back(t);
+    HEventSystem::Instance()->OnThemesSeenChanges.Raise();
+    EXPECT_FALSE(ui->themes_Noti->ActiveSelf());
+    EXPECT_FALSE(ui->themes_Noti2->ActiveSelf());
+}
+
 TEST_F(Hud, BannerRaisesFooterAndTableEdgeAndItsRemovalLowersThem) {
     GameObjectUtils::ResetForTests(); // screen measured afresh: the host's 1080 x 1920
     HEventSystem::Instance()->BannerAdsButtonUp.Raise(150.0f);
