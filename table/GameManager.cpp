@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <memory>
 #include <chrono>
+#include <cmath>
 
 using Merolk::PrefabPool::Player::MrkPrefabPool;
 
@@ -382,8 +383,10 @@ eng::GameObject* GameManager::StartMoveFlight(const MoveData& move, const std::s
 
     // 3. The desk takes the move; the table is re-laid from it.
     const bool wasDone = GameStates::Instance()->currentGameState.isDone;
+    const auto fanBefore = WastePlaces();
     MoveDeskData(from, to);
     LoadLvFormDeskData(CurrentDeskData, false, true);
+    if (f == Location::Waste) RefillWaste(fanBefore);
     if (m_lastTurned >= 0) FlipCardAnimated(cardsList[std::size_t(m_lastTurned)]);
 
     // 4. The copy flies in the animation layer; a copy of the same card still flying gives way.
@@ -459,12 +462,33 @@ eng::Routine GameManager::MoveCardNoAnimation(MoveData move, float moveSpeed, bo
 void GameManager::StoreMove(const CardData& from, int TolocationCode) {
     const int f = from.LocationCode;
     const CardData to(from.ID, from.status, TolocationCode, 0);
+    const auto fanBefore = WastePlaces();
     MoveDeskData(from, to);
     const int turned = m_lastTurned;
     LoadLvFormDeskData(CurrentDeskData, false, true);
+    if (f == Location::Waste) RefillWaste(fanBefore);
     if (turned >= 0) FlipCardAnimated(cardsList[std::size_t(turned)]);
     Score(f, TolocationCode, false, from.ID);
     WinCheck(f, TolocationCode);
+}
+
+std::vector<std::pair<Card*, eng::Vector3>> GameManager::WastePlaces() const {
+    std::vector<std::pair<Card*, eng::Vector3>> places;
+    for (Card* c : Waste) places.emplace_back(c, PositionOf(c->GetGameObject()));
+    return places;
+}
+
+void GameManager::RefillWaste(const std::vector<std::pair<Card*, eng::Vector3>>& before) {
+    // The cards of the new fan slide from where they lay (the next one out of the stack).
+    const std::size_t n = Waste.size();
+    for (std::size_t j = n >= 3 ? n - 3 : 0; j < n; ++j) {
+        Card* c = Waste[j];
+        for (const auto& [card, pos] : before) {
+            if (card != c) continue;
+            const eng::Vector3 now = PositionOf(c->GetGameObject());
+            if (std::abs(now.x - pos.x) > 0.5f || std::abs(now.y - pos.y) > 0.5f) RefillAnimation(c, pos);
+        }
+    }
 }
 
 // --- score, history, win ----------------------------------------------------------------------

@@ -19,6 +19,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace eng {
@@ -133,6 +134,11 @@ public:
     void ThreeCardRollAnimation(std::vector<eng::Vector3> oldWastePos, std::vector<Card*> oldWaste,
                                 std::vector<Card*> newWaste);
     void RefillAnimation(Card* card, bool removeChild);
+    // A waste card sliding from `fromPos` to its place in the fan.
+    void RefillAnimation(Card* card, eng::Vector3 fromPos);
+    // After the top waste card left: the new fan slides into place from where its cards lay.
+    void RefillWaste(const std::vector<std::pair<Card*, eng::Vector3>>& before);
+    std::vector<std::pair<Card*, eng::Vector3>> WastePlaces() const;
     void RefillStock();
     void UpdateStockImage();
     void SetStockImage(int index);

@@ -23,6 +23,7 @@ constexpr float kFlight = 0.15f;     // one card into the fan
 constexpr float kHalfFlip = 0.075f;  // each half of a turn on the way
 constexpr float kDealGap = 0.1f;     // between the cards of a three-card deal
 constexpr float kRefillFlight = 0.25f;
+constexpr float kRefillSlide = 0.2f;   // a waste card sliding into the fan
 
 eng::Vector3 PositionOf(const eng::GameObject* go) { return go ? go->Transform()->Position() : eng::Vector3{}; }
 
@@ -185,7 +186,12 @@ void GameManager::ThreeCardRollAnimation(std::vector<eng::Vector3> oldWastePos, 
 
 void GameManager::RefillAnimation(Card* card, bool removeChild) {
     if (!card) return;
-    FlyCopyToCard(card, PositionOf(WasteHolder), 0.0f, 0.2f, false, !removeChild);
+    FlyCopyToCard(card, PositionOf(WasteHolder), 0.0f, kRefillSlide, false, !removeChild);
+}
+
+void GameManager::RefillAnimation(Card* card, eng::Vector3 fromPos) {
+    if (!card) return;
+    FlyCopyToCard(card, fromPos, 0.0f, kRefillSlide, false, false);
 }
 
 void GameManager::RefillStock() {

@@ -121,3 +121,27 @@ TEST_F(TableTest, DrawThreeAndRecycle) {
         EXPECT_TRUE(Game().deskDatahistory.empty());
     }
 }
+
+TEST_F(TableTest, WhenTheTopWasteCardLeavesTheFanRefillsFromTheStack) {
+    StartHost(1080, 1920);
+    for (const bool byDrag : {false, true}) {
+        SCOPED_TRACE(byDrag ? "drop" : "tap");
+        DeskSpec spec;
+        spec.waste = {Id(9, 0), Id(8, 1), Id(7, 0), Id(6, 1), Id(0, 3)}; // the Ace of diamonds on top
+        Lay(MakeDesk(spec));
+        if (byDrag) DragCard(Id(0, 3), Pos(host->Find("Foundation0")));
+        else ASSERT_TRUE(host->Tap(CardPath(Id(0, 3))));
+        EXPECT_FALSE(gm->TempCard.empty()) << "the fan slides";
+        Settle();
+        ASSERT_EQ(gm->CurrentDeskData.Waste.size(), 4u);
+        // The fan is the last three again, in its slots; the first waits in the stack.
+        EXPECT_EQ(CardObj(Id(9, 0))->GetGameObject()->Parent(), gm->WasteHolder);
+        const int fan[] = {Id(8, 1), Id(7, 0), Id(6, 1)};
+        for (std::size_t k = 0; k < 3; ++k) {
+            EXPECT_NEAR(Pos(fan[k]).x, gm->wastePos[k].x, 0.5f);
+            EXPECT_TRUE(CardObj(fan[k])->CardImage->IsEnabled());
+        }
+        EXPECT_TRUE(CardObj(Id(6, 1))->IsTouchable());
+        EXPECT_FALSE(CardObj(Id(7, 0))->IsTouchable());
+    }
+}
