@@ -198,13 +198,19 @@ eng::Routine RestoringSequence(eng::Ref<GameManager> gmRef, DeskDatahistory reco
             (kept ? stay : back).push_back(c);
         }
         // Where the remaining fan will stand, measured before anything moves.
+        // The fan's slots are where the current fan's cards stand (the slot j of the fan is the
+        // j-th of its last up-to-3 cards).
         std::vector<std::pair<Card*, eng::Vector3>> fan;
         if (!back.empty()) {
+            const std::size_t n = gm->Waste.size();
+            const std::size_t fanStart = n >= 3 ? n - 3 : 0;
             const std::size_t k = std::min<std::size_t>(3, stay.size());
-            eng::GameObject* holder = gm->WasteLayout;
-            for (std::size_t j = stay.size() - k; j < stay.size(); ++j) {
-                fan.emplace_back(stay[j], GhostPosition(gm, holder));
-                holder = stay[j]->GetGameObject();
+            for (std::size_t j = 0; j < k; ++j) {
+                Card* c = stay[stay.size() - k + j];
+                const std::size_t slot = fanStart + j;
+                const eng::Vector3 pos = slot < n ? PositionOf(gm->Waste[slot]->GetGameObject())
+                                                  : PositionOf(c->GetGameObject());
+                fan.emplace_back(c, pos);
             }
         }
         for (Card* c : back) lift(c);
