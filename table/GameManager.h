@@ -129,7 +129,8 @@ public:
     eng::Routine MoveCardNoAnimation(MoveData move, float moveSpeed, bool isCaculateScore);
     void MoveDeskData(const CardData& from, const CardData& to);
     void StockButtonClick();
-    void RollAnimation(const DeskData& before, int dealt);
+    // The flights of a deal from the stock: `oldFan` stood at `oldFanPos` before it.
+    void RollAnimation(const std::vector<Card*>& oldFan, const std::vector<eng::Vector3>& oldFanPos, int dealt);
     void OneCardRollAnimation(Card* card, eng::Vector3 fromPos, bool removeChid);
     void ThreeCardRollAnimation(std::vector<eng::Vector3> oldWastePos, std::vector<Card*> oldWaste,
                                 std::vector<Card*> newWaste);

@@ -93,19 +93,7 @@ void GameManager::StockButtonClick() {
     if (auto* hub = HEventSystem::Instance()) hub->OnUpdateCardLayout.Raise(false);
     UpdateCardLayout(false);
     if (r.dealt > 0) {
-        std::vector<Card*> dealt(Waste.end() - std::min<std::ptrdiff_t>(r.dealt, std::ptrdiff_t(Waste.size())),
-                                 Waste.end());
-        if (dealt.size() == 1) {
-            PlaySound("CardDraw1_01");
-            // The fan moves over by one: its cards slide from where they stood.
-            for (std::size_t k = 0; k < oldFan.size(); ++k) {
-                if (oldFan.size() >= 3) FlyCopyToCard(oldFan[k], oldFanPos[k], 0.0f, kFlight, false, false);
-            }
-            OneCardRollAnimation(dealt.front(), PositionOf(StockBtImage), true);
-        } else {
-            PlaySound("CardDraw3_01");
-            ThreeCardRollAnimation(oldFanPos, oldFan, dealt);
-        }
+        RollAnimation(oldFan, oldFanPos, r.dealt);
         SetStockImage(r.image);
     } else if (r.recycled) {
         SetStockImage(r.image);
@@ -119,9 +107,21 @@ void GameManager::StockButtonClick() {
     CommitDesk();
 }
 
-void GameManager::RollAnimation(const DeskData&, int) {
-    // The deal itself is StockButtonClick; its flights are started there, where the old places of
-    // the fan are still known.
+void GameManager::RollAnimation(const std::vector<Card*>& oldFan, const std::vector<eng::Vector3>& oldFanPos,
+                                int dealt) {
+    const std::size_t n = std::min(std::size_t(std::max(dealt, 0)), Waste.size());
+    std::vector<Card*> drawn(Waste.end() - std::ptrdiff_t(n), Waste.end());
+    if (drawn.empty()) return;
+    if (drawn.size() == 1) {
+        PlaySound("CardDraw1_01");
+        // A full fan moves over by one: its cards slide from where they stood.
+        if (oldFan.size() >= 3)
+            for (std::size_t k = 0; k < oldFan.size(); ++k) FlyCopyToCard(oldFan[k], oldFanPos[k], 0.0f, kFlight, false, false);
+        OneCardRollAnimation(drawn.front(), PositionOf(StockBtImage), true);
+    } else {
+        PlaySound("CardDraw3_01");
+        ThreeCardRollAnimation(oldFanPos, oldFan, drawn);
+    }
 }
 
 void GameManager::FlyCopyToCard(Card* card, eng::Vector3 from, float delay, float duration, bool flip,
