@@ -5,6 +5,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/TestHost.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
 #include "presentation/AnimationManager.h"
 #include "presentation/PresentationScene.h"
@@ -21,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -190,6 +192,40 @@ TEST_F(TableFixture, FlipTakesTwoFlipDurationsAndThreeFramesAndSoundsOnce) {
     eng::AudioDevice::SetPlayListener(nullptr);
     EXPECT_FALSE(other->isFliping);
     EXPECT_EQ(std::count(played.begin(), played.end(), "CardFlick_01"), 1);
+}
+
+// Whatever cuts into a flip half-way, the card ends face up, flat, back on its pile and touchable.
+TEST_F(TableFixture, AFlipInterruptedHalfWayStillEndsFaceUpOnItsPile) {
+    anim->NewDeal(desk);
+    host.Step(60);
+    struct Interruption {
+        const char* name;
+        std::function<void(Card*)> cut;
+    };
+    const Interruption cuts[] = {
+        {"a hint cancelled by a touch",
+         [this](Card*) {
+             anim->isHint = true;
+             anim->turnOffHint();
+         }},
+        {"every tween killed", [](Card*) { eng::Tweens::KillAll(); }},
+        {"every tween completed", [](Card*) { eng::Tweens::CompleteAll(); }},
+    };
+    int pile = 6;
+    for (const Interruption& cut : cuts) {
+        Card* card = gm->cardsList[std::size_t(desk.Piles[std::size_t(pile)]._list[std::size_t(pile - 1)].ID)];
+        --pile;
+        eng::GameObject* parentBefore = card->GetGameObject()->Parent();
+        anim->FlipCard(card);
+        host.Step(6);
+        ASSERT_TRUE(card->isFliping) << cut.name;
+        cut.cut(card);
+        host.WaitUntil([card] { return !card->isFliping; }, 60);
+        EXPECT_FALSE(card->isFliping) << cut.name;
+        EXPECT_TRUE(card->IsShowingFront()) << cut.name;
+        EXPECT_NEAR(card->GetTransform()->LocalScale().x, 1.0f, 1e-4f) << cut.name;
+        EXPECT_EQ(card->GetGameObject()->Parent(), parentBefore) << cut.name;
+    }
 }
 
 TEST_F(TableFixture, HintGlideEndsWhereTheCardWouldLand) {
