@@ -150,8 +150,12 @@ void SdlRenderer::DrawQuad(const Texture* texture, const PixelRect& source, cons
     const bool axisAligned = std::fabs(corners[0].y - corners[1].y) < eps && std::fabs(corners[2].y - corners[3].y) < eps &&
                              std::fabs(corners[0].x - corners[3].x) < eps && std::fabs(corners[1].x - corners[2].x) < eps;
     if (axisAligned) {
-        const float x0 = std::min(corners[0].x, corners[1].x), x1 = std::max(corners[0].x, corners[1].x);
-        const float y0 = std::min(corners[0].y, corners[3].y), y1 = std::max(corners[0].y, corners[3].y);
+        // Each edge is snapped to the pixel grid on its own, so quads that share an edge (the nine
+        // parts of a sliced sprite at a fractional canvas scale) meet without a seam; SDL would
+        // round the position and the size separately.
+        const float x0 = std::round(std::min(corners[0].x, corners[1].x)), x1 = std::round(std::max(corners[0].x, corners[1].x));
+        const float y0 = std::round(std::min(corners[0].y, corners[3].y)), y1 = std::round(std::max(corners[0].y, corners[3].y));
+        if (x1 <= x0 || y1 <= y0) return;
         const SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
         if (!tex) {
             SDL_SetRenderDrawColor(r, cr, cg, cb, ca);
