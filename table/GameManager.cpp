@@ -563,6 +563,7 @@ Card* GameManager::SpawnCard(Card* card, bool RemoveChild, bool isStockBt, eng::
     copy->SetTouchArea(false);
     copy->CardCanvasGroup->SetAlpha(1.0f);
     copy->CardImage->SetEnabled(true);
+    copy->CardImage->SetAlpha(1.0f);
     if (isStockBt || !card) {
         copy->frontTexture = StockSprites[0];
         copy->backTexture = StockSprites[0];

@@ -55,7 +55,7 @@ void GameManager::StockButtonClick() {
     // Flights of an earlier click end at once, so the cards they stand for are visible.
     for (eng::GameObject* copy : TempCard) DeSpawnCard(copy);
     TempCard.clear();
-    for (Card* c : cardsList) c->CardImage->SetEnabled(true);
+    for (Card* c : cardsList) c->CardImage->SetAlpha(1.0f);
 
     const DeskData before = CurrentDeskData;
     const int scoreBefore = game.Score;
@@ -131,7 +131,7 @@ void GameManager::FlyCopyToCard(Card* card, eng::Vector3 from, float delay, floa
                            cardStatus::inWaste);
     if (!copy) return;
     if (flip) copy->CardImage->SetSprite(card->backTexture);
-    card->CardImage->SetEnabled(false);
+    card->CardImage->SetAlpha(0.0f); // hidden, yet it still takes touches
     TempCard.push_back(copy->GetGameObject());
     StartRoutine(FlyRoutine(eng::Ref<Card>(card), eng::Ref<eng::GameObject>(copy->GetGameObject()), delay, duration,
                             flip));
@@ -163,7 +163,7 @@ eng::Routine GameManager::FlyRoutine(eng::Ref<Card> card, eng::Ref<eng::GameObje
         }
         co_await over;
         if (IsTempCard(go)) {
-            if (card) card->CardImage->SetEnabled(true);
+            if (card) card->CardImage->SetAlpha(1.0f);
             std::erase(TempCard, go);
             DeSpawnCard(go);
         }

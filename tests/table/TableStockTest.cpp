@@ -59,7 +59,10 @@ TEST_F(TableTest, DrawingOneShiftsTheFanOnlyWhenItIsFull) {
             EXPECT_EQ(CardsUnder(gm->WasteHolder), stacked + 1) << "the oldest visible card goes under";
             EXPECT_EQ(CardObj(already - 3)->GetGameObject()->Parent(), gm->WasteHolder);
         }
-        for (Card* c : gm->cardsList) EXPECT_TRUE(c->CardImage->IsEnabled()) << "no card stays hidden after the flight";
+        for (Card* c : gm->cardsList) {
+            EXPECT_TRUE(c->CardImage->IsEnabled());
+            EXPECT_FLOAT_EQ(c->CardImage->GetAlpha(), 1.0f) << "no card stays hidden after the flight";
+        }
         EXPECT_TRUE(gm->TempCard.empty());
     }
 }
@@ -144,4 +147,20 @@ TEST_F(TableTest, WhenTheTopWasteCardLeavesTheFanRefillsFromTheStack) {
         EXPECT_TRUE(CardObj(Id(6, 1))->IsTouchable());
         EXPECT_FALSE(CardObj(Id(7, 0))->IsTouchable());
     }
+}
+
+TEST_F(TableTest, ACardDrawnFromTheStockCanBePlayedWhileItStillFlies) {
+    StartHost(1080, 1920);
+    States().playerStat.setting.Draw1 = true;
+    DeskSpec spec;
+    spec.stock = {Id(0, 3)};
+    Lay(MakeDesk(spec));
+    ASSERT_TRUE(host->Tap("StockButton"));
+    ASSERT_FALSE(gm->TempCard.empty());
+    ASSERT_TRUE(host->Tap(CardPath(Id(0, 3))));
+    Settle();
+    ASSERT_EQ(gm->CurrentDeskData.Foundations[0]._list.size(), 1u);
+    EXPECT_EQ(gm->CurrentDeskData.Foundations[0]._list[0].ID, Id(0, 3));
+    EXPECT_FLOAT_EQ(CardObj(Id(0, 3))->CardImage->GetAlpha(), 1.0f);
+    EXPECT_FLOAT_EQ(CardObj(Id(0, 3))->CardCanvasGroup->GetAlpha(), 1.0f);
 }
