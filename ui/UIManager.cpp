@@ -37,6 +37,25 @@ void UIManager::Awake() {
     CollectDialogs();
     SortDialog();
     OnOrientationHaveChanged();
+    if (!listDialogs.empty()) TakeOverFromStrays();
+}
+
+void UIManager::TakeOverFromStrays() {
+    // Someone asked for the manager before the interface was built and got an empty one: it knows
+    // no dialog and no blocker. The real one takes over, so nobody keeps talking to the stray.
+    bool replaced = false;
+    for (UIManager* other : eng::Application::Get().Scenes().FindObjectsOfType<UIManager>(true)) {
+        if (other == this || !other->listDialogs.empty()) continue;
+        eng::Log::Warning("UIManager: an empty manager on '{}' made before the interface is replaced",
+                          other->GetGameObject()->Name());
+        eng::GameObject* go = other->GetGameObject();
+        if (go->Components().size() <= 2 && go->ChildCount() == 0)
+            eng::Object::Destroy(go);
+        else
+            eng::Object::Destroy(other);
+        replaced = true;
+    }
+    if (replaced) ResetInstance();
 }
 
 void UIManager::OnDestroy() {

@@ -82,6 +82,24 @@ protected:
 
 constexpr const char* kTestScene = "DialogFrameworkTestScene";
 
+// A table canvas with a button to tap, the dialogs, and the session owner switched off (its boot
+// stays out of these cases; its pause flag and its saving on quit are what the dialogs drive).
+void RegisterTestScene() {
+    eng::SceneManager::Register(kTestScene, [](eng::Scene& scene) {
+        eng::GameObject* table = eng::GameObject::Create("TableCanvas");
+        table->SetSortingOrder(10);
+        table->AddComponent<eng::Canvas>();
+        eng::GameObject* button = eng::GameObject::Create("TableButton", table);
+        button->Transform()->SetSizeDelta({300, 300});
+        button->AddComponent<eng::Image>();
+        button->AddComponent<eng::Button>();
+        BuildDialogs(scene);
+        eng::GameObject* session = eng::GameObject::Create("GameStates");
+        session->AddComponent<GameStates>();
+        session->AddComponent<SwitchOffSession>();
+    });
+}
+
 class Dialogs : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -97,22 +115,7 @@ protected:
         RegisterScreen<RecordingHandler>(GameScreen::Settings); // grows and fades
         RegisterScreen<RecordingHandler>(GameScreen::Menu);     // slides only
         RegisterScreen<RecordingHandler>(GameScreen::Result);   // grows and fades, layer 4
-        eng::SceneManager::Register(kTestScene, [](eng::Scene& scene) {
-            // Something of the table's to tap, under the dialogs.
-            eng::GameObject* table = eng::GameObject::Create("TableCanvas");
-            table->SetSortingOrder(10);
-            table->AddComponent<eng::Canvas>();
-            eng::GameObject* button = eng::GameObject::Create("TableButton", table);
-            button->Transform()->SetSizeDelta({300, 300});
-            button->AddComponent<eng::Image>();
-            button->AddComponent<eng::Button>();
-            BuildDialogs(scene);
-            // The session owner, switched off: its boot stays out of these cases, its pause
-            // flag and its saving on quit are what the dialogs drive.
-            eng::GameObject* session = eng::GameObject::Create("GameStates");
-            session->AddComponent<GameStates>();
-            session->AddComponent<SwitchOffSession>();
-        });
+        RegisterTestScene();
         host.App().Scenes().LoadScene(kTestScene);
         host.Step();
         ui = UIManager::Instance();
@@ -603,6 +606,22 @@ TEST_F(Dialogs, ScreenSizeChangeIsAnnouncedOnceAndLandscapeUsesTheShortReference
     HEventSystem::Instance()->OnOrientationHaveChanged.Raise();
     EXPECT_EQ(canvas->ReferenceResolution(), (eng::Vector2{1080.0f, 1920.0f}));
     HEventSystem::Instance()->UnsubscribeAll(this);
+}
+
+TEST(DialogManager, ManagerAskedForBeforeTheInterfaceExistsGivesWayToTheBuiltOne) {
+    eng::TestHost host{eng::TestHost::Options{1080, 1920, false}};
+    UIManager* stray = UIManager::Instance(); // e.g. an animation asking for the blocker too early
+    ASSERT_NE(stray, nullptr);
+    stray->SetInputBlocked(true); // nothing to switch yet
+    RegisterTestScene();
+    host.App().Scenes().LoadScene(kTestScene);
+    host.Step();
+    UIManager* ui = UIManager::Instance();
+    ASSERT_NE(ui, nullptr);
+    EXPECT_NE(ui->GetDialog(GameScreen::PopUp), nullptr);
+    EXPECT_EQ(host.App().Scenes().FindObjectsOfType<UIManager>(true).size(), 1u);
+    ui->SetInputBlocked(true);
+    EXPECT_TRUE(ui->IsInputBlocked());
 }
 
 } // namespace
