@@ -53,8 +53,10 @@ public:
     std::array<eng::GameObject*, 4> ParticleGo{}; // one burst per suit (card ID % 4)
     eng::Color normalCardColor{1, 1, 1, 1};
     eng::Color darkCardColor{0.7f, 0.7f, 0.7f, 1};
-    float hintBaseHeight = 266;
-    float hintBaseWidth = 192;
+    // The hint frame around one card: our cards are 140 x 196 and the frame art is a card plus 7
+    // units a side.
+    float hintBaseHeight = 210;
+    float hintBaseWidth = 154;
 
     // What may interrupt the player once a deal has landed (a rating prompt, a permission
     // request, an advertisement), asked in order; each returns whether it showed something, and
