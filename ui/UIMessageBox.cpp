@@ -8,11 +8,16 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 
 #include <exception>
 
 namespace {
+
+constexpr float kBackdropInTime = 0.16f;
+constexpr float kBackdropOutTime = 0.14f;
 
 // Button row geometry of the template (reference units).
 constexpr float kPairOffsetX = 205.0f;
@@ -82,6 +87,19 @@ void UIMessageBox::OnBeginShow(const std::any& parameter) {
     OnCloseClick = box.onCloseClick;
     isLockBackKey = box.isLockBackKey;
     LayoutButtons(box.mIsShowBtnClose && btnClose);
+    if (eng::Image* dim = backdrop.Get()) {
+        eng::Tweens::Kill(dim);
+        dim->SetAlpha(0.0f);
+        eng::Tweens::FadeAlpha(dim, backdropAlpha, kBackdropInTime)->SetEase(eng::Ease::OutQuad);
+    }
+}
+
+void UIMessageBox::OnBeginHide(const std::any& parameter) {
+    GUIBaseDialogHandler::OnBeginHide(parameter);
+    if (eng::Image* dim = backdrop.Get()) {
+        eng::Tweens::Kill(dim);
+        eng::Tweens::FadeAlpha(dim, 0.0f, kBackdropOutTime)->SetEase(eng::Ease::InQuad);
+    }
 }
 
 void UIMessageBox::LayoutButtons(bool withClose) {

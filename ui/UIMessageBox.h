@@ -11,6 +11,7 @@
 namespace eng {
 class Button;
 class GameObject;
+class Image;
 } // namespace eng
 class Xlabel;
 
@@ -25,9 +26,13 @@ public:
     std::function<void()> OnOkClick;
     std::function<void()> OnCloseClick;
     bool isLockBackKey = false;
+    // The dim behind the box: it fades in and out with the box instead of popping.
+    eng::Ref<eng::Image> backdrop;
+    float backdropAlpha = 0.6f;
 
     void OnInit() override;
     void OnBeginShow(const std::any& parameter) override;
+    void OnBeginHide(const std::any& parameter) override;
 
     // What the two buttons do (bound to their clicks; public for code that presses them).
     void OkButtonClicked();

@@ -77,7 +77,8 @@ eng::Button* AddButton(eng::GameObject* parent, const char* name, const char* sp
 void BuildPopUpTemplate(eng::GameObject& root) {
     // The backdrop takes every tap around the box: the table waits while a message is up.
     root.Transform()->StretchToParent();
-    root.AddComponent<eng::Image>()->SetColor(kBackdrop);
+    eng::Image* dim = root.AddComponent<eng::Image>();
+    dim->SetColor(kBackdrop);
 
     eng::GameObject* content = Child(&root, "UIContent", kPanelSize, {0.0f, 0.0f});
     AddPanelImage(content, "panel", kPanelPlain);
@@ -99,6 +100,8 @@ void BuildPopUpTemplate(eng::GameObject& root) {
     box->btnOkText = okText;
     box->btnClose = close->GetGameObject();
     box->btnCloseText = closeText;
+    box->backdrop = dim;
+    box->backdropAlpha = kBackdrop.a;
 }
 
 void RegisterDialogTemplates() { eng::Templates::Register("Dialogs/PopUp", BuildPopUpTemplate); }
