@@ -7,6 +7,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "presentation/AudioManager.h"
+#include "rules/DeskCheck.h"
 #include "rules/GamePlayTool.h"
 #include "rules/GameRules.h"
 #include "rules/LocationCodes.h"
@@ -266,6 +267,14 @@ void GameManager::Undo() {
     GameStates* gs = GameStates::Instance();
     auto& game = gs->currentGameState;
     if (game.deskDatahistory.empty()) return;
+    // A record whose desk cannot be laid (a damaged save) is dropped rather than half undone:
+    // its score would arrive without its desk.
+    if (const std::string fault = DeskCheck::Check(game.deskDatahistory.back().deskData); !fault.empty()) {
+        eng::Log::Warning("GameManager: an undo record with a broken desk was dropped ({})", fault);
+        game.deskDatahistory.pop_back();
+        gs->SaveSoon();
+        return;
+    }
     const bool vegas = IsVegas();
     const DeskDatahistory* newest =
         GameRules::Undo(game.deskDatahistory, vegas, game.Score, game.RerollCount, game.Step, game.UndoCount);

@@ -174,6 +174,31 @@ TEST_F(Undo, OfARecycleBringsTheWholeWasteBackWithItsLastThreeFanned) {
     }
 }
 
+TEST_F(Undo, ARecordWithABrokenDeskIsDroppedAndChangesNothing) {
+    Lay(ThreeMoveDesk(), true, gamesModeState::Random);
+    StartPlaying();
+    auto& game = gs->currentGameState;
+    DeskData broken = gm->CurrentDeskData;
+    broken.Piles[0]._list.push_back(broken.Piles[1]._list.back()); // one card in two places
+    game.deskDatahistory.emplace_back(gm->CurrentDeskData, 40, 0, -1, -1, ::Vector3{}, cardStatus::inStock);
+    game.deskDatahistory.emplace_back(broken, 30, 2, -1, -1, ::Vector3{}, cardStatus::inStock);
+    game.Score = 50;
+    const DeskData desk = gm->CurrentDeskData;
+    e2e::LogCapture log;
+    ASSERT_TRUE(Host().Tap("UndoButton"));
+    EXPECT_EQ(log.Count("broken desk was dropped"), 1u);
+    EXPECT_FALSE(InputBlocked());
+    EXPECT_EQ(game.deskDatahistory.size(), 1u);
+    EXPECT_EQ(game.Score, 50);
+    EXPECT_EQ(game.UndoCount, 0);
+    EXPECT_EQ(gm->CurrentDeskData, desk);
+    // The sound record below it still undoes.
+    ASSERT_TRUE(Host().Tap("UndoButton"));
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(game.Score, 38);
+    EXPECT_TRUE(game.deskDatahistory.empty());
+}
+
 TEST_F(Undo, InVegasAFoundationMoveGivesItsPointsBackAndKeepsTheStakeSpent) {
     Lay(ThreeMoveDesk(), true, gamesModeState::Vegas);
     gs->currentGameState.deskDatahistory.clear();
