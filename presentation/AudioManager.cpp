@@ -17,10 +17,10 @@
 
 namespace {
 
-std::string Lower(std::string_view text) {
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return out;
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
+               return std::tolower(x) == std::tolower(y);
+           });
 }
 
 } // namespace
@@ -72,9 +72,9 @@ bool AudioManager::IsAutoPlaying() {
 
 void AudioManager::Play(const std::string& sound) {
     if (!isSoundOn || IsAutoPlaying()) return;
-    const std::string wanted = Lower(sound);
-    auto it = std::find_if(sounds.begin(), sounds.end(),
-                           [&](const eng::AudioClipPtr& clip) { return clip && Lower(clip->Name()) == wanted; });
+    auto it = std::find_if(sounds.begin(), sounds.end(), [&](const eng::AudioClipPtr& clip) {
+        return clip && EqualsIgnoringCase(clip->Name(), sound);
+    });
     if (it == sounds.end()) {
         eng::Log::Warning("Sound: {} not found!", sound);
         return;
