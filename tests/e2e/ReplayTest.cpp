@@ -19,14 +19,14 @@ CardData ToCard(const solver::SolverCard& c) {
     return CardData(c.ID, static_cast<cardStatus>(c.status), c.LocationCode, c.index);
 }
 
-// The first deal of the committed draw-one library that keeps its winning line.
-GamePlayLvData LibraryDealWithWinningLine() {
+// The `skip`-th deal of the committed draw-one library that keeps its winning line.
+GamePlayLvData LibraryDealWithWinningLine(int skip = 0) {
     std::string error;
     const auto results = solver::ReadPackedResults(
         fs::path(SOLITAIRE_SOURCE_DIR) / "resources/DeskData_DeskCode/results_draw1.jsonl.xz", &error);
     EXPECT_TRUE(error.empty()) << error;
     for (const auto& r : results) {
-        if (!r.record.WinMove || r.record.WinMove->_list.empty()) continue;
+        if (!r.record.WinMove || r.record.WinMove->_list.empty() || skip-- > 0) continue;
         GamePlayLvData data;
         data.ID = r.Path;
         data.DeskCode.assign(r.record.DeskCode.begin(), r.record.DeskCode.end());
@@ -67,6 +67,23 @@ TEST_F(Replay, ALibraryDealsWinningLinePlaysBackToTheWinAndPauses) {
     EXPECT_TRUE(GamePlayTool::CheckisDone(gm->CurrentDeskData));
     EXPECT_EQ(e2e::HomeCardObjects(*gm), 52u);
     EXPECT_FALSE(gm->isAutoComplete);
+}
+
+TEST_F(Replay, ANewReplayStopsTheRunningOne) {
+    const GamePlayLvData first = LibraryDealWithWinningLine(0);
+    const GamePlayLvData second = LibraryDealWithWinningLine(1);
+    ASSERT_NE(first.DeskCode, second.DeskCode);
+    gs->playerStat.setting.Draw1 = true;
+    tool->Replayspeed = 0.05f;
+    e2e::LogCapture log;
+    ASSERT_TRUE(tool->Replay(first));
+    Host().Step(60);
+    ASSERT_TRUE(tool->Replay(second));
+    ASSERT_TRUE(Host().WaitUntil([&] { return !tool->IsReplaying(); }, 60 * 240));
+    // Only the second line was played to its end: every entry fitted its desk, and the table won.
+    EXPECT_EQ(log.Count("does not fit"), 0u);
+    EXPECT_TRUE(GamePlayTool::CheckisDone(gm->CurrentDeskData));
+    EXPECT_EQ(tool->ReplayMoveData, second.WinMove);
 }
 
 TEST_F(Replay, AReplayWhoseFileCannotBeWrittenReportsItAndDoesNotStart) {
