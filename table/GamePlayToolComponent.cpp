@@ -68,7 +68,6 @@ void GamePlayToolComponent::AutoComplete() {
 eng::Routine GamePlayToolComponent::WaitForSlide(float seconds) {
     const eng::Ref<GameManager> gm = GameManager::Instance();
     const eng::RoutineHandle slide = MoveCardCoroutine;
-    eng::Application* app = eng::Application::Current();
     const double limit = seconds + kSlideGraceSeconds;
     double waited = 0;
     while (gm && !gm->doneMove) {
@@ -84,6 +83,7 @@ eng::Routine GamePlayToolComponent::WaitForSlide(float seconds) {
             co_return;
         }
         co_await eng::NextFrame();
+        eng::Application* app = eng::Application::Current();
         waited += app ? app->GetTime().DeltaTime() : 1.0 / 60.0;
     }
 }
