@@ -81,6 +81,23 @@ TEST_F(DialogGame, BackKeyAsksToQuitInThePlayersLanguageAndStayKeepsTheGame) {
     EXPECT_TRUE(host().Tap("StockButton"));
 }
 
+TEST_F(DialogGame, GameClockStandsStillWhileTheQuitBoxIsUp) {
+    ASSERT_TRUE(host().Tap("StockButton")); // a counted move starts the clock
+    host().WaitUntilSettled();
+    host().Step(60);
+    const float running = states->currentGameState.PlayTime;
+    ASSERT_GT(running, 0.5f);
+    host().PressBack();
+    host().WaitUntilSettled();
+    const float opened = states->currentGameState.PlayTime;
+    host().Step(120);
+    EXPECT_FLOAT_EQ(states->currentGameState.PlayTime, opened);
+    host().PressBack();
+    host().WaitUntilSettled();
+    host().Step(60);
+    EXPECT_GT(states->currentGameState.PlayTime, opened + 0.5f);
+}
+
 TEST_F(DialogGame, QuitSavesBothFilesAndEndsTheGame) {
     const fs::path profile = data.Path() / "player.data";
     const fs::path game = data.Path() / "currentGameState.data";
