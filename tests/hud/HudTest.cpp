@@ -5,6 +5,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/PointerRouter.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/Text.h"
 #include "presentation/AnimationManager.h"
@@ -20,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 #include <string>
 
 namespace {
@@ -173,7 +175,14 @@ TEST_F(Hud, LandscapeBarsSlideAwayAndBackAndRotationBringsThemIn) {
         return std::pair{ui->LandScapeTopBar->AnchoredPosition().y, ui->LandScapebottom->AnchoredPosition().y};
     };
     EXPECT_EQ(bars(), (std::pair{-130.0f, 0.0f}));
-    ui->BgClick();
+    // A tap on the bare table (the first point where nothing but the background is hit).
+    auto& router = eng::PointerRouter::Of(Host().App());
+    std::optional<eng::Vector2> bare;
+    for (float y = 400.0f; y < 1600.0f && !bare; y += 40.0f)
+        for (float x = 100.0f; x < 1000.0f && !bare; x += 40.0f)
+            if (eng::GameObject* hit = router.Raycast({x, y}); hit && hit->Name() == "TableBackground") bare = {x, y};
+    ASSERT_TRUE(bare);
+    ASSERT_TRUE(Host().TapAt(*bare));
     EXPECT_FALSE(ui->isShowLandScapebottom);
     Host().Step(15);
     EXPECT_EQ(bars(), (std::pair{10.0f, -260.0f}));
