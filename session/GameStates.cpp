@@ -63,8 +63,13 @@ public:
         if (auto* audio = Existing<AudioManager>()) audio->PlayWin();
     }
     void PlayWinCinematic(const WinUiData& data) override {
-        // No cinematic yet: the result dialog follows the win directly.
-        if (auto* ui = Existing<UIManager>()) ui->ShowDialog(GameScreen::Result, data);
+        // No cinematic yet: the result dialog follows the win directly. The table locked the
+        // input when the last card went home, for the cinematic; with none, it is freed here, or
+        // the won table could not be left (no new game, no menu).
+        if (auto* ui = Existing<UIManager>()) {
+            ui->ShowDialog(GameScreen::Result, data);
+            ui->SetInputBlocked(false);
+        }
     }
     void RefreshModeCaption() override {
         if (auto* hud = Existing<GameplayUI>()) hud->SetGamemodeText();
