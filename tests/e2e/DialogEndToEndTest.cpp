@@ -9,9 +9,11 @@
 #include "ui/UIManager.h"
 #include "ui/UIMessageBox.h"
 #include "ui/Xlabel.h"
+#include "ui/dialogs/DialogTemplates.h"
 
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Templates.h"
 #include "engine/testing/TestHost.h"
 
 #include <gtest/gtest.h>
@@ -191,6 +193,21 @@ TEST(DialogLooks, QuitBoxInBothOrientationsAndLanguages) {
         host.WaitUntilSettled();
         EXPECT_FALSE(ui->IsAnyDialogShowed());
     }
+
+    // The common frame of the screens to come, in the last look (landscape, Vietnamese).
+    eng::Templates::Register("Dialogs/Profiles", [](eng::GameObject& root) {
+        BuildDialogFrame(root, GameScreen::Profiles, {900.0f, 1000.0f}, "Close");
+    });
+    ui->ShowDialog(GameScreen::Profiles);
+    host.WaitUntilSettled();
+    ASSERT_TRUE(ui->IsActiveDialog(GameScreen::Profiles));
+    eng::GameObject* frame = host.Find("Profiles/UIContent");
+    ASSERT_NE(frame, nullptr);
+    EXPECT_LE(frame->Transform()->WorldRect().height, 1080.0f);
+    if (shots) host.SaveScreenshot(fs::path(shots) / "frame-landscape-vn.png");
+    ASSERT_TRUE(host.Tap("Profiles/UIContent/btnCloseX"));
+    host.WaitUntilSettled();
+    EXPECT_FALSE(ui->IsAnyDialogShowed());
 }
 
 } // namespace

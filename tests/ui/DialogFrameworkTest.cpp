@@ -7,6 +7,7 @@
 #include "ui/UIManager.h"
 #include "ui/UIMessageBox.h"
 #include "ui/Xlabel.h"
+#include "ui/dialogs/DialogTemplates.h"
 #include "ui/HEventSystem.h"
 #include "session/GameStates.h"
 
@@ -522,6 +523,25 @@ TEST_F(Dialogs, MessageBoxWithoutItsRecordStillShowsABoxThatCloses) {
     ASSERT_TRUE(ui->IsActiveDialog(GameScreen::PopUp));
     ASSERT_TRUE(host.Tap("PopUp/UIContent/btnOK"));
     EXPECT_FALSE(ui->IsAnyDialogShowed());
+}
+
+TEST_F(Dialogs, ScreenBuiltOnTheCommonFrameClosesWithItsCloseButton) {
+    eng::Templates::Register("Dialogs/Profiles", [](eng::GameObject& root) {
+        eng::GameObject* content = BuildDialogFrame(root, GameScreen::Profiles, {900, 1200}, "Profiles_Title");
+        eng::GameObject::Create("Avatar", content);
+        root.AddComponent<RecordingHandler>()->gameScreen = GameScreen::Profiles;
+    });
+    ui->ShowDialog(GameScreen::Profiles);
+    host.WaitUntilSettled();
+    EXPECT_EQ(Status(GameScreen::Profiles), GUIDialogBase::Shown);
+    ASSERT_NE(host.Find("Profiles/UIContent/Avatar"), nullptr);
+    EXPECT_EQ(host.Find("Profiles/UIContent/txtTitle")->GetComponent<Xlabel>()->Key(), "Profiles_Title");
+    EXPECT_FALSE(TableTapWorks()); // the backdrop takes taps around the panel
+    ASSERT_TRUE(host.Tap("Profiles/UIContent/btnCloseX"));
+    host.WaitUntilSettled();
+    EXPECT_EQ(Status(GameScreen::Profiles), GUIDialogBase::Hidden);
+    EXPECT_EQ(Journal().back(), "Profiles.EndHide");
+    EXPECT_TRUE(TableTapWorks());
 }
 
 TEST_F(Dialogs, HideAfterTimeAndHideAll) {

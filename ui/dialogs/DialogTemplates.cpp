@@ -4,6 +4,7 @@
 #include "ui/UIManager.h"
 #include "ui/UIMessageBox.h"
 #include "ui/Xlabel.h"
+#include "ui/dialogs/Existing.h"
 
 #include "engine/core/Color.h"
 #include "engine/scene/GameObject.h"
@@ -102,6 +103,37 @@ void BuildPopUpTemplate(eng::GameObject& root) {
     box->btnCloseText = closeText;
     box->backdrop = dim;
     box->backdropAlpha = kBackdrop.a;
+}
+
+eng::GameObject* BuildDialogFrame(eng::GameObject& root, GameScreen id, eng::Vector2 panelSize,
+                                  const std::string& titleKey) {
+    root.Transform()->StretchToParent();
+    root.AddComponent<eng::Image>()->SetColor(kBackdrop);
+    eng::GameObject* content = Child(&root, "UIContent", panelSize, {0.0f, 0.0f});
+    AddPanelImage(content, "panel", kPanelPlain);
+
+    eng::GameObject* titleGo = Child(content, "txtTitle", {panelSize.x - 240.0f, 110.0f}, {0.0f, 0.0f});
+    titleGo->Transform()->SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
+    titleGo->Transform()->SetAnchoredPosition({0.0f, -80.0f});
+    AddLabel(titleGo, 60.0f, true, kInk)->SetKey(titleKey);
+
+    eng::GameObject* close = Child(content, "btnCloseX", {96.0f, 96.0f}, {0.0f, 0.0f});
+    close->Transform()->SetAnchors({1.0f, 1.0f}, {1.0f, 1.0f});
+    close->Transform()->SetAnchoredPosition({-72.0f, -80.0f});
+    eng::Image* disc = AddPanelImage(close, "button_round", kButtonLightPlain);
+    disc->SetType(eng::Image::Type::Simple);
+    disc->SetColor(kButtonLightPlain);
+    eng::GameObject* icon = Child(close, "Icon", {48.0f, 48.0f}, {0.0f, 0.0f});
+    eng::Image* glyph = AddPanelImage(icon, "icon_close", kInk);
+    glyph->SetType(eng::Image::Type::Simple);
+    glyph->SetColor(kInk);
+    glyph->SetRaycastTarget(false);
+    auto* button = close->AddComponent<eng::Button>();
+    button->SetTargetGraphic(disc);
+    button->OnClick().Subscribe([id] {
+        if (UIManager* ui = Existing<UIManager>()) ui->HideDialog(id);
+    });
+    return content;
 }
 
 void RegisterDialogTemplates() { eng::Templates::Register("Dialogs/PopUp", BuildPopUpTemplate); }
