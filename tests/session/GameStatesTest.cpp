@@ -206,6 +206,16 @@ TEST_F(GameStatesTest, EveryCountedMoveIsSavedAtTheEndOfItsFrame) {
     CurrentGameState paused;
     ASSERT_EQ(files.LoadCurrentGameState(paused), SavedFileLoad::Loaded);
     EXPECT_EQ(paused.Score, 77);
+    // And so does quitting (closing the window ends in the same call).
+    s->currentGameState.Score = 88;
+    s->playerStat.Exp = 1234;
+    run.host->App().Shutdown();
+    CurrentGameState quit;
+    PlayerStat profile;
+    ASSERT_EQ(files.LoadCurrentGameState(quit), SavedFileLoad::Loaded);
+    ASSERT_EQ(files.LoadPlayerStat(profile), SavedFileLoad::Loaded);
+    EXPECT_EQ(quit.Score, 88);
+    EXPECT_EQ(profile.Exp, 1234);
 }
 
 // Killing the process at any moment loses at most the move of the frame being played: a child
