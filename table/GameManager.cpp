@@ -111,6 +111,25 @@ void GameManager::generateCardInstance() {
     CurrentDeskData.Makenew();
 }
 
+void GameManager::ApplyTheme(int theme) {
+    for (Card* card : cardsList) {
+        const bool front = card->IsShowingFront();
+        card->frontTexture = GameArt::CardSprite(theme, card->cardData.ID);
+        card->backTexture = GameArt::CardSprite(theme, 52);
+        if (front) card->ShowFront();
+        else card->ShowBack();
+    }
+    auto setBase = [&](eng::GameObject* base, int sprite) {
+        if (auto* img = base ? base->GetComponent<eng::Image>() : nullptr) img->SetSprite(GameArt::CardSprite(theme, sprite));
+    };
+    for (eng::GameObject* base : PilesLayout) setBase(base, 54);
+    for (eng::GameObject* base : FoundationsLayout) setBase(base, 53);
+    StockSprites = {GameArt::CardSprite(theme, 52), GameArt::UiSprite(theme, "stock_1"), GameArt::UiSprite(theme, "stock_2")};
+    SetStockImage(stockImage);
+    if (BackgroundImage)
+        BackgroundImage->SetSprite(eng::Resources::LoadSprite(GameArt::BackgroundPath(theme, isPortraitLayout)));
+}
+
 // --- shared helpers ---------------------------------------------------------------------------
 
 bool GameManager::IsVegas() const {
@@ -235,6 +254,7 @@ void GameManager::LoadLvFormDeskData(const DeskData& deskData, bool isAutoComple
     if (CurrentDeskData.Piles.size() != 7 || CurrentDeskData.Foundations.size() != 4) CurrentDeskData.Makenew();
 
     for (Card* card : cardsList) {
+        card->GetGameObject()->SetActive(true); // HideAllCard may have put them away
         PlaceCardObject(card, CardData(card->cardData.ID, cardStatus::inStock, Location::Stock, 0), LoadHolder);
         card->SetTouchArea(false);
         card->SetTouchable(false);

@@ -120,6 +120,9 @@ public:
     void FlipCardAnimated(Card* card);
 
     void generateCardInstance();
+    // Gives the cards, the bases, the stock button and the background the art of `theme`
+    // (GameArt::Setup(theme) first).
+    void ApplyTheme(int theme);
     void LoadNewLV(const std::string& path);
     void LoadLvFormDeskData(const DeskData& deskData, bool isAutoComplete, bool isAnim);
     void MoveCard(const CardData& moveData_from, const CardData& moveData_to);

@@ -3,6 +3,7 @@
 // working folder's "screenshots/".
 #include "TableHost.h"
 
+#include "assets/GameArt.h"
 #include "rules/GamePlayTool.h"
 
 #include <numeric>
@@ -179,4 +180,21 @@ TEST_F(TableTest, PortraitPhoneOrderedDeal) {
         ASSERT_EQ(gm->PileList[std::size_t(k)].size(), std::size_t(k + 1));
         for (int j = 0; j <= k; ++j) EXPECT_EQ(gm->PileList[std::size_t(k)][std::size_t(j)]->IsTouchable(), j == k);
     }
+}
+
+TEST_F(TableTest, AnotherThemeRepaintsTheCardsAsTheyLie) {
+    StartHost(1080, 1920);
+    Lay(GameInProgress());
+    ASSERT_TRUE(GameArt::Setup(1));
+    gm->ApplyTheme(1);
+    host->Step(2);
+    Shot("theme_1_portrait");
+    for (Card* c : gm->cardsList) {
+        EXPECT_EQ(c->frontTexture, GameArt::CardSprite(1, c->cardData.ID));
+        const bool faceUp = c->cardData.status != cardStatus::unshowedInPlie && c->cardData.status != cardStatus::inStock;
+        EXPECT_EQ(c->IsShowingFront(), faceUp) << c->cardData.ID;
+    }
+    gm->HideAllCard();
+    Lay(GameInProgress());
+    for (Card* c : gm->cardsList) EXPECT_TRUE(c->GetGameObject()->ActiveSelf()) << "a laid desk shows its cards again";
 }
