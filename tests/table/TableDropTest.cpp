@@ -184,3 +184,46 @@ TEST_F(TableTest, TapWithoutAMoveShakesAndStoresNothing) {
     EXPECT_NEAR(Pos(Id(8, 0)).y, before.y, 0.5f);
     EXPECT_EQ(CardObj(Id(8, 0))->GetGameObject()->Parent(), gm->PilesLayout[0]);
 }
+
+TEST_F(TableTest, ACardHeldWhenTheGameGoesAwayIsLetGoOnReturn) {
+    StartHost(1080, 1920);
+    DeskSpec spec;
+    spec.piles[3] = {{Id(7, 0), false}, {Id(6, 2), true}};
+    const DeskData start = MakeDesk(spec);
+    Lay(start);
+    const eng::Vector2 home = Pos(Id(6, 2));
+    host->PointerDown(home);
+    host->Step(20); // held past the tap time: letting go is a drop where it is
+    ASSERT_TRUE(CardObj(Id(6, 2))->isPointerDown);
+    eng::InputEvent e;
+    e.type = eng::InputEventType::Pause;
+    host->App().GetInput().Push(e);
+    host->Step();
+    e.type = eng::InputEventType::Resume;
+    host->App().GetInput().Push(e);
+    host->Step();
+    EXPECT_FALSE(CardObj(Id(6, 2))->isPointerDown);
+    Settle();
+    EXPECT_EQ(gm->CurrentDeskData, start);
+    EXPECT_EQ(CardObj(Id(6, 2))->GetGameObject()->Parent(), CardObj(Id(7, 0))->GetGameObject());
+    EXPECT_NEAR(Pos(Id(6, 2)).y, home.y, 0.5f);
+    EXPECT_TRUE(CardObj(Id(6, 2))->IsTouchable());
+}
+
+TEST_F(TableTest, TappingACardAgainWhileItFliesLeavesNoCardBehind) {
+    StartHost(1080, 1920);
+    DeskSpec spec;
+    spec.piles[0] = {{Id(3, 2), true}};                    // red 4
+    spec.piles[1] = {{Id(4, 0), true}};                    // black 5
+    spec.piles[2] = {{Id(4, 1), true}};                    // black 5
+    Lay(MakeDesk(spec));
+    ASSERT_TRUE(host->Tap(CardPath(Id(3, 2))));           // onto pile 1
+    ASSERT_EQ(gm->CurrentDeskData.Piles[1]._list.size(), 2u);
+    ASSERT_TRUE(TapCard(Id(3, 2)));                        // again, mid-flight: onto pile 2
+    Settle();
+    EXPECT_EQ(gm->CurrentDeskData.Piles[2]._list.size(), 2u);
+    EXPECT_EQ(gm->CurrentDeskData.Piles[1]._list.size(), 1u);
+    EXPECT_TRUE(gm->CardMoving.empty());
+    for (Card* c : gm->cardsList) EXPECT_FLOAT_EQ(c->CardCanvasGroup->GetAlpha(), 1.0f) << c->cardData.ID;
+    EXPECT_EQ(Game().deskDatahistory.size(), 2u);
+}
