@@ -352,7 +352,7 @@ std::vector<std::string> KeysTheGameUses() {
         "Popup_Login_repeated_text1", "Popup_Login_repeated_title", "Popup_Login_repeated_yes_text",
         "Popup_LeaderBoard_NoInternet_Text", "Popup_LeaderBoard_NoInternet_Title", "Popup_LeaderBoard_NoInternet_Yes",
         "Popup_LeaderBoard_Login_text_GG", "Popup_LeaderBoard_Login_Title", "Popup_LeaderBoard_Login_Yes",
-        "Popup_LeaderBoard_Login_No", "Close",
+        "Popup_LeaderBoard_Login_No", "Close", "Popup_Win_title", "Popup_Win_text", "Popup_Win_yes_text",
         "Gameplay_Random", "Gameplay_Winning", "Gameplay_Vegas", "Gameplay_Daily", "Gameplay_Draw1", "Gameplay_Draw3",
         "Gameplay_Hint_NoMove", "Gameplay_Hint_Text",
         "Gameplay_Time", "Gameplay_Moves", "Gameplay_Score", "Gameplay_NewGame", "Gameplay_Mode", "Gameplay_DailyBt",
