@@ -106,9 +106,10 @@ void AnimationManager::NewDeal(const DeskData& deskData) {
     }
     // A deal asked for while another runs replaces it: the old one would otherwise lift the input
     // blocker and re-hang cards in the middle of the new one.
-    runner->StopAllRoutines();
+    if (m_dealRoutine.IsRunning()) runner->StopRoutine(m_dealRoutine);
+    ++m_dealGeneration;
     m_dealing = true;
-    runner->StartRoutine(NewDealRoutine(deskData));
+    m_dealRoutine = runner->StartRoutine(NewDealRoutine(deskData));
 }
 
 eng::Routine AnimationManager::NewDealRoutine(DeskData deskData) {
@@ -226,6 +227,7 @@ void AnimationManager::FlipCard(Card* card) {
 }
 
 eng::Routine AnimationManager::FlipRoutine(eng::Ref<Card> ref) {
+    const std::uint64_t generation = m_dealGeneration;
     if (Card* card = ref.Get()) {
         card->ShowBack();
         card->isFliping = true;
@@ -233,6 +235,10 @@ eng::Routine AnimationManager::FlipRoutine(eng::Ref<Card> ref) {
     co_await eng::NextFrame{};
     Card* card = ref.Get();
     if (!card) co_return;
+    if (generation != m_dealGeneration) {
+        card->isFliping = false; // a new deal took the card over before it began to turn
+        co_return;
+    }
     eng::GameObject* go = card->GetGameObject();
     const int sibling = go->GetSiblingIndex();
     if (AnimationHolder) go->SetParent(AnimationHolder, true);
@@ -251,10 +257,17 @@ eng::Routine AnimationManager::FlipRoutine(eng::Ref<Card> ref) {
     turn->OnKill([done] { *done = true; });
     // A plain frame loop rather than a waiting condition: GCC 12 destroys the captures of a
     // co_await'ed temporary twice.
-    while (!*done) co_await eng::NextFrame{};
+    while (!*done && generation == m_dealGeneration) co_await eng::NextFrame{};
 
     card = ref.Get();
     if (!card) co_return;
+    if (generation != m_dealGeneration) {
+        // A new deal has laid the desk since: the card is the deal's now (face and parent), and
+        // only the turn's own marks are undone.
+        SetWidthScale(card->GetTransform(), 1.0f);
+        card->isFliping = false;
+        co_return;
+    }
     card->ShowFront();
     ReturnToParent(card, sibling);
     SetWidthScale(card->GetTransform(), 1.0f);

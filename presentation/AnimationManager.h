@@ -15,6 +15,7 @@
 #include "util/PoolIdentifier.h"
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -109,6 +110,9 @@ private:
     void DespawnScorePopup(eng::GameObject* popup);
 
     eng::Ref<AnimationRunner> m_runner;
+    eng::RoutineHandle m_dealRoutine;
+    // Counts deals: a flip that outlives the start of a deal leaves its card to the new desk.
+    std::uint64_t m_dealGeneration = 0;
     bool m_dealing = false;
     bool m_linked = false;
     bool m_warnedNoPool = false;

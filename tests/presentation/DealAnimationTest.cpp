@@ -228,6 +228,32 @@ TEST_F(TableFixture, AFlipInterruptedHalfWayStillEndsFaceUpOnItsPile) {
     }
 }
 
+// New game pressed right after a move uncovered a card: the new desk decides the card's face.
+TEST_F(TableFixture, ADealStartedDuringAFlipLeavesTheCardToTheNewDesk) {
+    anim->NewDeal(desk);
+    host.Step(60);
+    std::vector<std::int32_t> deck(52);
+    std::iota(deck.rbegin(), deck.rend(), 0);
+    const DeskData other = GamePlayTool::MakeDeskData(deck);
+    for (int framesIntoFlip : {0, 1, 6, 14}) {
+        // A card face down in the next desk, turning now.
+        const int id = other.Piles[6]._list[2].ID;
+        Card* card = gm->cardsList[std::size_t(id)];
+        anim->FlipCard(card);
+        host.Step(framesIntoFlip);
+        anim->NewDeal(other);
+        host.Step(70);
+        EXPECT_FALSE(card->isFliping) << framesIntoFlip;
+        EXPECT_FALSE(card->IsShowingFront()) << framesIntoFlip << ": face down in the new desk";
+        EXPECT_EQ(card->GetGameObject()->Parent(), card->Parent) << framesIntoFlip;
+        EXPECT_NEAR(card->GetTransform()->LocalScale().x, 1.0f, 1e-4f) << framesIntoFlip;
+        EXPECT_FALSE(UIManager::Instance()->IsInputBlocked()) << framesIntoFlip;
+        // Back to the first desk for the next round.
+        anim->NewDeal(desk);
+        host.Step(70);
+    }
+}
+
 TEST_F(TableFixture, HintGlideEndsWhereTheCardWouldLand) {
     anim->NewDeal(desk);
     host.Step(60);
