@@ -278,7 +278,9 @@ bool Card::Accepts(eng::GameObject* target) const {
                                     [](const auto& c) { return c->template GetComponent<Card>() != nullptr; });
     if (!empty) return false;
     if (target->CompareTag("Pile")) return Cards::IsKing(cardData.ID);
-    if (target->CompareTag("Foundation")) return Cards::IsAce(cardData.ID) && NextCard() == nullptr;
+    // An Ace moved between two foundations would gain nothing and still cost a move.
+    if (target->CompareTag("Foundation"))
+        return Cards::IsAce(cardData.ID) && NextCard() == nullptr && !Location::IsFoundation(cardData.LocationCode);
     return false;
 }
 

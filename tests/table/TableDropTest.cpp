@@ -114,6 +114,7 @@ TEST_F(TableTest, DropsThatFitNothingChangeNothing) {
         {"onto a covered face-up card that would fit", Id(4, 2), nullptr, Id(5, 1)},
         {"onto a card of the wrong rank", Id(4, 2), nullptr, Id(9, 1)},
         {"a card other than a King onto an empty pile", Id(4, 2), "Pile6", -1},
+        {"an Ace from its foundation onto an empty one", Id(0, 2), "Foundation0", -1},
     };
     for (const Refusal& r : refusals) {
         SCOPED_TRACE(r.name);
