@@ -37,6 +37,19 @@ protected:
         Host().Step(2);
         return Host().WaitUntil([this] { return !InputBlocked(); }, 600) && Host().WaitUntilSettled(600);
     }
+    // Waits until no card flies or turns (a press on a turning card is ignored by the table).
+    void WaitForTable() {
+        Host().Step(2);
+        Host().WaitUntil(
+            [this] {
+                if (InputBlocked() || !gm->CardMoving.empty() || !gm->TempCard.empty()) return false;
+                for (Card* c : gm->cardsList)
+                    if (c->isFliping) return false;
+                return true;
+            },
+            600);
+        Host().WaitUntilSettled(600);
+    }
     void StartPlaying() {
         gs->currentGameState.isPlaying = true;
         gs->currentGameState.deskDatahistory.clear();
@@ -53,7 +66,7 @@ TEST_F(Undo, RightAfterADropRestoresDeskScoreCountersAndTurnsTheCardBackDown) {
     const DeskData before = gm->CurrentDeskData;
 
     ASSERT_TRUE(Host().DragTo("Card0", "Foundation0"));
-    Host().WaitUntilSettled(600);
+    WaitForTable();
     ASSERT_EQ(gm->FoundationsList[0].size(), 1u) << "the Ace did not land";
     ASSERT_EQ(game.deskDatahistory.size(), 1u);
     EXPECT_EQ(game.Score, 16); // 10 home + 5 for the card turned up
@@ -91,7 +104,7 @@ TEST_F(Undo, HeldButtonUndoesMoveAfterMoveOnePerFinishedAnimation) {
     // The Ace of spades home, the Ace of clubs it uncovered after it, the two onto the three.
     for (const char* card : {"Card0", "Card1", "Card7"}) {
         ASSERT_TRUE(Host().Tap(card)) << card;
-        Host().WaitUntilSettled(600);
+        WaitForTable();
     }
     auto& history = gs->currentGameState.deskDatahistory;
     ASSERT_EQ(history.size(), 3u);
@@ -130,7 +143,7 @@ TEST_F(Undo, OfADrawThreeDealSendsTheCardsBackToTheStock) {
     StartPlaying();
     const DeskData before = gm->CurrentDeskData;
     ASSERT_TRUE(Host().Tap("StockButton"));
-    Host().WaitUntilSettled(600);
+    WaitForTable();
     ASSERT_EQ(gm->CurrentDeskData.Waste.size(), 5u);
 
     ASSERT_TRUE(Host().Tap("UndoButton"));
@@ -153,8 +166,7 @@ TEST_F(Undo, OfARecycleBringsTheWholeWasteBackWithItsLastThreeFanned) {
     const DeskData before = gm->CurrentDeskData;
     ASSERT_TRUE(before.Stock.empty());
     ASSERT_TRUE(Host().Tap("StockButton")); // turn the waste over
-    Host().WaitUntil([this] { return !InputBlocked(); }, 600);
-    Host().WaitUntilSettled(600);
+    WaitForTable();
     ASSERT_TRUE(gm->CurrentDeskData.Waste.empty());
 
     ASSERT_TRUE(Host().Tap("UndoButton"));
@@ -207,7 +219,7 @@ TEST_F(Undo, InVegasAFoundationMoveGivesItsPointsBackAndKeepsTheStakeSpent) {
     const int bank = gs->playerStat.Vegas.MoneyCost;
     const int score = game.Score;
     ASSERT_TRUE(Host().Tap("Card0"));
-    Host().WaitUntilSettled(600);
+    WaitForTable();
     ASSERT_EQ(game.Score, score + 5);
     ASSERT_TRUE(Host().Tap("UndoButton"));
     ASSERT_TRUE(Settle());
