@@ -3,12 +3,14 @@
 #include "tests/session/SessionHost.h"
 #include "tests/table/TableHost.h"
 
+#include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/PointerRouter.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/Text.h"
 #include "presentation/AnimationManager.h"
+#include "presentation/AudioManager.h"
 #include "presentation/OrientationManager.h"
 #include "rules/GameRules.h"
 #include "table/GameManager.h"
@@ -20,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <string>
@@ -134,7 +137,18 @@ TEST_F(Hud, HintWithNothingLeftAnnouncesAndCountsButStartsNoAnimation) {
     Lay(DeadDesk());
     ASSERT_TRUE(GameRules::IsNoMoveMarker(gm->GetHint()));
     const int before = gs->currentGameState.HintCount;
+    // Which sound is asked for shows when that clip is missing: the player names it in a warning.
+    auto& clips = AudioManager::Instance()->sounds;
+    std::erase_if(clips, [](const eng::AudioClipPtr& c) { return c && c->Name() == "Error feedback"; });
+    std::vector<std::string> warnings;
+    auto previous = eng::Log::SetSink([&](eng::LogLevel level, std::string_view line) {
+        if (level == eng::LogLevel::Warning) warnings.emplace_back(line);
+    });
     ASSERT_TRUE(Host().Tap("HintButton"));
+    eng::Log::SetSink(previous);
+    EXPECT_EQ(std::count_if(warnings.begin(), warnings.end(),
+                            [](const std::string& w) { return w.find("Error feedback") != std::string::npos; }),
+              1);
     auto* am = AnimationManager::Instance();
     EXPECT_FALSE(am->isHint);
     EXPECT_TRUE(am->CardHintList.empty());
