@@ -107,7 +107,9 @@ void GameplayUI::Start() {
 }
 
 void GameplayUI::FindTableParts() {
-    if (!StockButton) StockButton = GameManager::Instance()->StockBtImage;
+    // The table's objects are held by safe references; the fields follow them.
+    if (!m_stock) m_stock = GameManager::Instance()->StockBtImage;
+    StockButton = m_stock.Get();
     if (!m_backgroundHooked) {
         // A tap on the bare table slides the landscape bars (only clicks: drags stay the table's).
         if (eng::GameObject* bg = eng::GameObject::Find("TableBackground")) {
@@ -117,9 +119,8 @@ void GameplayUI::FindTableParts() {
             m_background = bg;
         }
     }
-    if (!GamePlayMask) {
-        if (eng::GameObject* mask = eng::GameObject::Find("GamePlayMask")) GamePlayMask = mask->Transform();
-    }
+    if (!m_mask) m_mask = eng::GameObject::Find("GamePlayMask");
+    GamePlayMask = m_mask ? m_mask->Transform() : nullptr;
 }
 
 eng::Routine GameplayUI::ClockLoop() {

@@ -107,4 +107,6 @@ private:
     bool m_subscribed = false;
     bool m_backgroundHooked = false;
     eng::Ref<eng::GameObject> m_background;
+    eng::Ref<eng::GameObject> m_mask;
+    eng::Ref<eng::GameObject> m_stock;
 };
