@@ -125,13 +125,15 @@ eng::Routine MovesHint(eng::Ref<AnimationManager> self, std::vector<MoveData> mo
             extra = static_cast<float>(k * gm->CurrentShowPaddingtop[std::size_t(from)]);
         ShowFrame(am, copyGo, extra);
         am->doneMove = false;
+        eng::Ref<eng::GameObject> copyRef(copyGo);
         co_await am->MoveCard(copyGo, move, kGlide, start);
         co_await WaitForGlide(self);
         if (!self) co_return;
         if (GameplayUI* hud = Hud()) hud->HideAnnouncement(false);
         co_await eng::WaitSeconds(kPause);
         if (!self) co_return;
-        ReturnCopy(self.Get(), copyGo);
+        if (copyRef) ReturnCopy(self.Get(), copyRef.Get());
+        else std::erase(self->CardHintList, copyGo); // gone with its holder: only forget it
     }
     if (self) EndRun(self.Get());
 }
@@ -148,6 +150,7 @@ eng::Routine StockHint(eng::Ref<AnimationManager> self) {
         co_return;
     }
     eng::GameObject* copyGo = copy->GetGameObject();
+    eng::Ref<eng::GameObject> copyRef(copyGo);
     am->CardHintList.push_back(copyGo);
     ShowFrame(am, copyGo, 0.0f);
     am->doneMove = false;
@@ -178,13 +181,19 @@ eng::Routine StockHint(eng::Ref<AnimationManager> self) {
             if (UIManager* ui = UIManager::Instance()) ui->SetInputBlocked(false);
         }
     }
-    eng::Tweens::Move(copyGo->Transform(), target, kGlide)->SetEase(eng::Ease::InSine)->OnComplete([self] {
+    if (!copyRef) {
+        std::erase(self->CardHintList, copyGo);
+        EndRun(self.Get());
+        co_return;
+    }
+    eng::Tweens::Move(copyRef->Transform(), target, kGlide)->SetEase(eng::Ease::InSine)->OnComplete([self] {
         if (AnimationManager* m = self.Get()) m->doneMove = true;
     });
     co_await WaitForGlide(self);
     co_await eng::WaitSeconds(kPause);
     if (!self) co_return;
-    ReturnCopy(self.Get(), copyGo);
+    if (copyRef) ReturnCopy(self.Get(), copyRef.Get());
+    else std::erase(self->CardHintList, copyGo);
     EndRun(self.Get());
 }
 
