@@ -18,8 +18,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <random>
+#include <thread>
 #include <cstdlib>
 #include <optional>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace session_test;
 
@@ -269,4 +276,56 @@ TEST_F(GameEndToEnd, AGameClosedMidPlayGoesOnWhereItWasLeft) {
     for (std::size_t i = half; i < line.size() && !s->currentGameState.isDone; ++i) ASSERT_EQ(player.Play(line[i], i), "");
     EXPECT_TRUE(s->currentGameState.isDone);
     EXPECT_EQ(s->playerStat.Draw1.GamesWon, 1);
+}
+
+// The program killed at random moments of a game played by touch: the next start finds a sound
+// game of the same deal with every move that had finished on screen.
+TEST_F(GameEndToEnd, AGameKilledMidPlayLosesAtMostTheMoveUnderWay) {
+    const auto& deal = ShortestWin();
+    const auto& line = deal.record.WinMove->_list;
+    std::mt19937 rng(3);
+    for (int round = 0; round < 3; ++round) {
+        fs::remove_all(m_data.Path());
+        fs::create_directories(m_data.Path());
+        int ticks[2];
+        ASSERT_EQ(::pipe(ticks), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(ticks[0]);
+            SessionRun run(m_data.Path());
+            if (!run.Boot() || !DealLibraryDeal(run, deal.Path)) ::_exit(3);
+            Player player(run);
+            for (std::size_t i = 0; i < line.size(); ++i) {
+                if (!player.Play(line[i], i).empty()) ::_exit(4);
+                const std::int32_t step = run.States()->currentGameState.Step;
+                if (::write(ticks[1], &step, sizeof step) != sizeof step) ::_exit(1);
+            }
+            ::_exit(0);
+        }
+        ::close(ticks[1]);
+        const int moves = 3 + static_cast<int>(rng() % 40);
+        std::int32_t lastReported = 0;
+        for (int i = 0; i < moves; ++i)
+            ASSERT_EQ(::read(ticks[0], &lastReported, sizeof lastReported), static_cast<ssize_t>(sizeof lastReported))
+                << "the child stopped playing";
+        // Somewhere inside the next move: its tap, its flight or its save.
+        std::this_thread::sleep_for(std::chrono::microseconds(rng() % 30000));
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        // Moves finished after the ones read above are still in the pipe.
+        for (std::int32_t more = 0; ::read(ticks[0], &more, sizeof more) == static_cast<ssize_t>(sizeof more);)
+            lastReported = more;
+        ::close(ticks[0]);
+
+        SessionRun again(m_data.Path());
+        ASSERT_TRUE(again.Boot()) << "round " << round;
+        const auto& game = again.States()->currentGameState;
+        EXPECT_EQ(game.currentDeskPath, deal.Path) << "round " << round;
+        EXPECT_GE(game.Step, lastReported) << "round " << round;
+        EXPECT_LE(game.Step, lastReported + 1) << "round " << round;
+        EXPECT_EQ(DeskCheck::Check(game.deskData), "") << "round " << round;
+        EXPECT_EQ(Player(again).Desk(), game.deskData) << "round " << round;
+        EXPECT_FALSE(fs::exists(m_data.Path() / "currentGameState.data.corrupt")) << "round " << round;
+    }
 }
