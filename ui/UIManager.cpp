@@ -192,9 +192,15 @@ void UIManager::QuitGame() {
 eng::Routine UIManager::PreLoad() { return PreLoadRoutine(eng::Ref<UIManager>(this)); }
 
 eng::Routine UIManager::PreLoadRoutine(eng::Ref<UIManager> self) {
-    if (!self) co_return;
+    // The work is done by a plain function: no locals live in the routine's frame.
+    if (self) self->LoadEveryDialog();
+    co_await eng::NextFrame();
+    if (self) self->isPreLoadDone = true;
+}
+
+void UIManager::LoadEveryDialog() {
     std::string missing;
-    for (const auto& dialog : self->listDialogs) {
+    for (const auto& dialog : listDialogs) {
         if (!dialog.IsUsable()) continue;
         if (!dialog->Init()) continue; // logged by Init
         if (dialog->status == GUIDialogBase::Unloaded)
@@ -202,19 +208,17 @@ eng::Routine UIManager::PreLoadRoutine(eng::Ref<UIManager> self) {
     }
     if (!missing.empty()) eng::Log::Info("Dialogs without a template yet: {}", missing);
 
-    eng::GameObject* root = self->GetGameObject();
-    self->uiMessageBoxScript = root->GetComponentInChildren<UIMessageBox>(true);
+    eng::GameObject* root = GetGameObject();
+    uiMessageBoxScript = root->GetComponentInChildren<UIMessageBox>(true);
     for (GUIBaseDialogHandler* handler : root->GetComponentsInChildren<GUIBaseDialogHandler>(true)) {
         switch (handler->gameScreen) {
-        case GameScreen::DailyChallenge: self->dailyUIScript = handler; break;
-        case GameScreen::Themes: self->themesUIScript = handler; break;
-        case GameScreen::Leaderboard: self->leaderBoardUIScript = handler; break;
-        case GameScreen::Result: self->winUIScript = handler; break;
+        case GameScreen::DailyChallenge: dailyUIScript = handler; break;
+        case GameScreen::Themes: themesUIScript = handler; break;
+        case GameScreen::Leaderboard: leaderBoardUIScript = handler; break;
+        case GameScreen::Result: winUIScript = handler; break;
         default: break;
         }
     }
-    co_await eng::NextFrame();
-    if (self) self->isPreLoadDone = true;
 }
 
 void UIManager::ShowLoading() {

@@ -95,6 +95,7 @@ protected:
 private:
     void CollectDialogs();
     void TakeOverFromStrays();
+    void LoadEveryDialog();
     void RemoveFromStack(const GUIDialogBase* dialog);
     void ReportOnce(GameScreen name, int kind, const std::string& message);
     static eng::Routine PreLoadRoutine(eng::Ref<UIManager> self);
