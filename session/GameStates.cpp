@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/Templates.h"
 #include "presentation/AudioManager.h"
 #include "progression/RemoteConfig.h"
 #include "rules/GameRules.h"
@@ -63,13 +64,22 @@ public:
         if (auto* audio = Existing<AudioManager>()) audio->PlayWin();
     }
     void PlayWinCinematic(const WinUiData& data) override {
-        // No cinematic yet: the result dialog follows the win directly. The table locked the
-        // input when the last card went home, for the cinematic; with none, it is freed here, or
-        // the won table could not be left (no new game, no menu).
-        if (auto* ui = Existing<UIManager>()) {
+        // No cinematic yet: the result dialog follows the win directly, or, until that dialog
+        // exists, a message box whose button deals the next game. The table locked the input when
+        // the last card went home, for the cinematic; with none, it is freed here, or the won
+        // table could not be left.
+        auto* ui = Existing<UIManager>();
+        if (!ui) return;
+        if (eng::Templates::Exists("Dialogs/" + GameScreenName(GameScreen::Result))) {
             ui->ShowDialog(GameScreen::Result, data);
-            ui->SetInputBlocked(false);
+        } else {
+            ui->ShowPopUp("Popup_Win_text", "Popup_Win_title", [] {
+                // The box's action closes it.
+                if (auto* box = Existing<UIManager>()) box->HideDialog(GameScreen::PopUp);
+                if (auto* hud = Existing<GameplayUI>()) hud->NewGameClick();
+            }, "Popup_Win_yes_text", false);
         }
+        ui->SetInputBlocked(false);
     }
     void RefreshModeCaption() override {
         if (auto* hud = Existing<GameplayUI>()) hud->SetGamemodeText();

@@ -223,10 +223,20 @@ TEST_F(GameEndToEnd, AStoredWinningLinePlayedByTouchWinsTheGame) {
     EXPECT_TRUE(game.isDone);
     EXPECT_TRUE(GamePlayTool::CheckisDone(game.deskData));
 
-    // A new game after the win deals again.
-    run.States()->currentGameState.isDone = true;
-    player.Table()->RandomDeal(gamesModeState::Random, true, true);
+    // The win is told, and its button deals the next game (the table is not left locked).
+    ASSERT_TRUE(player.Settle()) << "the table stays locked after the win";
+    auto* ui = run.host->App().Scenes().FindObjectOfType<UIManager>();
+    ASSERT_TRUE(ui->IsActiveDialog(GameScreen::Result) || ui->IsActiveDialog(GameScreen::PopUp));
+    if (ui->IsActiveDialog(GameScreen::PopUp)) {
+        ASSERT_TRUE(run.host->Tap("PopUp/UIContent/btnOK"));
+    } else {
+        ui->HideDialog(GameScreen::Result);
+        ASSERT_TRUE(player.Settle());
+        ASSERT_TRUE(run.host->Tap("NewGameButton"));
+    }
     ASSERT_TRUE(player.Settle());
+    if (const char* dir = std::getenv("SOLITAIRE_E2E_SHOTS")) run.host->SaveScreenshot(std::filesystem::path(dir) / "next_deal.png");
+    EXPECT_FALSE(ui->IsAnyDialogShowed());
     EXPECT_FALSE(s->currentGameState.isDone);
     EXPECT_FALSE(GamePlayTool::CheckisDone(player.Desk()));
     EXPECT_EQ(DeskCheck::Check(player.Desk()), "");
