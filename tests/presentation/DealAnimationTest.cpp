@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <numeric>
 #include <string>
@@ -252,6 +253,45 @@ TEST_F(TableFixture, ADealStartedDuringAFlipLeavesTheCardToTheNewDesk) {
         anim->NewDeal(desk);
         host.Step(70);
     }
+}
+
+// Pictures of a deal in flight and of a popup with a burst, written to "presentation-screens" in
+// the test's working folder for looking at. The checks: the popup's gold and the burst's red show
+// around the card and the foundation while they play, and are gone after.
+TEST_F(TableFixture, ScreensOfADealAScorePopupAndABurst) {
+    const std::filesystem::path dir = std::filesystem::current_path() / "presentation-screens";
+    std::filesystem::create_directories(dir);
+    anim->NewDeal(desk);
+    host.Step(16);
+    ASSERT_TRUE(host.SaveScreenshot(dir / "deal_in_flight.png"));
+    host.Step(60);
+
+    auto count = [&](eng::Vector3 centre, float half, auto&& match) {
+        auto shot = host.Screenshot();
+        int n = 0;
+        const int h = shot->Height();
+        for (int y = int(centre.y - half); y < int(centre.y + half); ++y)
+            for (int x = int(centre.x - half); x < int(centre.x + half); ++x)
+                if (match(shot->PixelAt(x, h - 1 - y))) ++n;
+        return n;
+    };
+    auto gold = [](eng::Color c) { return c.r > 0.9f && c.g > 0.75f && c.g < 0.93f && c.b < 0.45f; };
+    auto red = [](eng::Color c) { return c.r > 0.8f && c.g < 0.55f && c.b < 0.6f; };
+    Card* card = gm->cardsList[std::size_t(desk.Piles[4]._list.back().ID)];
+    const eng::Vector3 at = card->GetTransform()->Position();
+    const eng::Vector3 foundation = gm->FoundationsLayout[1]->Transform()->Position();
+    EXPECT_LT(count(at, 120, gold), 20);
+    EXPECT_LT(count(foundation, 120, red), 20);
+
+    anim->ShowScore(10, card);
+    anim->ShowFoundationParticle(2, foundation);
+    host.Step(8);
+    ASSERT_TRUE(host.SaveScreenshot(dir / "score_popup_and_burst.png"));
+    EXPECT_GT(count(at, 120, gold), 300) << "the popup's label";
+    EXPECT_GT(count(foundation, 120, red), 100) << "the heart burst";
+    host.Step(60);
+    EXPECT_LT(count(at, 120, gold), 20) << "gone after its 0.8 s";
+    EXPECT_LT(count(foundation, 120, red), 20) << "the burst has faded";
 }
 
 TEST_F(TableFixture, HintGlideEndsWhereTheCardWouldLand) {
