@@ -197,11 +197,16 @@ eng::Routine GameStates::loadPlayerData() {
     if (auto* ui = Existing<UIManager>()) co_await ui->PreLoad();
 
     HEventSystem::Instance()->OnOrientationChanges.Raise();
-    if (!GameArt::Setup(playerStat.setting.ThemesPick)) {
-        eng::Log::Warning("GameStates: theme {} has no art; using theme 0", playerStat.setting.ThemesPick);
-        GameArt::Setup(0);
+    int theme = playerStat.setting.ThemesPick;
+    if (!GameArt::Setup(theme)) {
+        eng::Log::Warning("GameStates: theme {} has no art; using theme 0", theme);
+        theme = 0;
+        GameArt::Setup(theme);
     }
-    if (gameManagerScript) gameManagerScript->ChangeHandMode(playerStat.setting.LeftHand);
+    if (gameManagerScript) {
+        gameManagerScript->ApplyTheme(theme);
+        gameManagerScript->ChangeHandMode(playerStat.setting.LeftHand);
+    }
     if (auto* audio = Existing<AudioManager>()) {
         audio->Music(playerStat.setting.Music);
         audio->SoundEffect(playerStat.setting.Sound);

@@ -3,9 +3,11 @@
 #include "SampleGames.h"
 #include "SessionHost.h"
 
+#include "assets/GameArt.h"
 #include "engine/core/Log.h"
 #include "rules/DeskCheck.h"
 #include "session/FileTime.h"
+#include "table/Card.h"
 #include "table/GameManager.h"
 #include "ui/HEventSystem.h"
 #include "ui/UIManager.h"
@@ -111,6 +113,10 @@ TEST_F(BootTest, ASavedGameIsContinued) {
         EXPECT_TRUE(s->isResume);
         EXPECT_EQ(s->playerStat.GamePlayed, stat.GamePlayed) << "no new deal";
         EXPECT_EQ(s->playerStat.Draw1, stat.Draw1);
+        // The profile's theme and hand are on the table.
+        ASSERT_EQ(Table(run)->cardsList.size(), 52u);
+        EXPECT_EQ(Table(run)->cardsList[0]->backTexture, GameArt::CardSprite(stat.setting.ThemesPick, 52));
+        EXPECT_NE(GameArt::CardSprite(stat.setting.ThemesPick, 52), GameArt::CardSprite(0, 52));
     }
 
     // A won game is not continued: a new deal takes its place.
