@@ -73,7 +73,12 @@ void GameManager::Update() {
 }
 
 void GameManager::generateCardInstance() {
-    if (!cardsList.empty()) return; // the card objects live for the whole run
+    // The card objects live for the whole run. Asked again (the session, once the profile is
+    // read), they take the art of the player's theme.
+    if (!cardsList.empty()) {
+        ApplyTheme(GameStates::Instance()->playerStat.setting.ThemesPick);
+        return;
+    }
     for (int id = 0; id < 52; ++id) {
         eng::GameObject* go = eng::Templates::Instantiate("Prefabs/CardPrefab", StocksHolder);
         if (!go) {
