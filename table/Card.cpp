@@ -336,26 +336,32 @@ void Card::Drop() {
 }
 
 void Card::DropCard(eng::GameObject* tempCard, bool isToFoundation) {
+    if (tempCard) GameManager::Instance()->CardMoving.push_back(tempCard);
     StartRoutine(DropRoutine(eng::Ref<eng::GameObject>(tempCard), isToFoundation));
 }
 
 eng::Routine Card::DropRoutine(eng::Ref<eng::GameObject> copy, bool isToFoundation) {
     auto arrived = std::make_shared<bool>(false);
     eng::Ref<Card> self(this);
-    eng::WaitUntil over([arrived, copy, self] { return *arrived || !copy || !self; });
     GameManager* gm = GameManager::Instance();
+    eng::GameObject* go = copy.Get();
+    // The copy is one of the table's flights: a new deal ends it (the copy goes back to the pool).
+    eng::WaitUntil over([arrived, self, gm, go] { return *arrived || !self || !gm->IsMovingCopy(go); });
     CardCanvasGroup->SetAlpha(0.0f);
     isFliping = true;
     co_await eng::NextFrame{};
-    if (copy) {
-        eng::Tweens::Move(copy->Transform(), GetTransform()->Position(), gm->CardMoveDuration())
+    if (gm->IsMovingCopy(go)) {
+        eng::Tweens::Move(go->Transform(), GetTransform()->Position(), gm->CardMoveDuration())
             ->OnComplete([arrived] { *arrived = true; });
         co_await over;
     }
-    if (isToFoundation) gm->ShowFoundationFx(cardData.ID, GetTransform()->Position());
-    else gm->PlaySound("CardDown_01");
     CardCanvasGroup->SetAlpha(1.0f);
     isFliping = false;
-    if (copy) gm->DeSpawnCard(copy.Get());
-    gm->UpdateCardLayout(true);
+    if (gm->IsMovingCopy(go)) {
+        if (isToFoundation) gm->ShowFoundationFx(cardData.ID, GetTransform()->Position());
+        else gm->PlaySound("CardDown_01");
+        std::erase(gm->CardMoving, go);
+        gm->DeSpawnCard(go);
+        gm->UpdateCardLayout(true);
+    }
 }

@@ -219,6 +219,7 @@ void GameManager::LoadNewLV(const std::string& path) {
         return;
     }
 
+    EndAllFlights();
     gs->NewGame();
     PlaySound("New Deal");
     if (StockBtImage) {
@@ -338,6 +339,17 @@ void GameManager::LoadLvFormDeskData(const DeskData& deskData, bool isAutoComple
             if (auto* l = base ? base->GetComponent<CardLayoutGroup>() : nullptr) l->ForceRebuild();
         for (eng::GameObject* base : FoundationsLayout)
             if (auto* l = base->GetComponent<CardLayoutGroup>()) l->ForceRebuild();
+    }
+}
+
+void GameManager::EndAllFlights() {
+    for (eng::GameObject* copy : CardMoving) DeSpawnCard(copy);
+    CardMoving.clear();
+    for (eng::GameObject* copy : TempCard) DeSpawnCard(copy);
+    TempCard.clear();
+    for (Card* c : cardsList) {
+        c->CardCanvasGroup->SetAlpha(1.0f);
+        c->CardImage->SetAlpha(1.0f);
     }
 }
 

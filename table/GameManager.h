@@ -154,6 +154,11 @@ public:
                     cardStatus status);
     void DeSpawnCard(eng::GameObject* copy);
     void HideAllCard();
+    // Ends every flight of card copies at once: the copies go back to the pool and the cards
+    // they stood for show again.
+    void EndAllFlights();
+    // A copy standing for a moving card (a tap's flight or a drop's), not yet landed.
+    bool IsMovingCopy(const eng::GameObject* go) const;
     void GetWastePos();
 
     // Table layout and hand mode.
@@ -190,7 +195,7 @@ private:
     std::vector<eng::GameObject*> StartRefillCopies(const std::vector<Card*>& cards);
     void FlyRefillCopies(const std::vector<eng::GameObject*>& copies, const std::shared_ptr<int>& arrived);
     eng::GameObject* StartMoveFlight(const MoveData& move, const std::shared_ptr<bool>& arrived);
-    bool IsMovingCopy(const eng::GameObject* go) const;
+
     eng::Routine FlyRoutine(eng::Ref<Card> card, eng::Ref<eng::GameObject> copy, float delay, float duration,
                             bool flip);
     void PlaceCardObject(Card* card, const CardData& record, eng::GameObject* parent);

@@ -40,3 +40,33 @@ TEST_F(TableTest, TapSendsAnAceHomeAndTheStockDeals) {
     EXPECT_EQ(Game().deskDatahistory.size(), 2u);
     EXPECT_EQ(Game().deskData, gm->CurrentDeskData);
 }
+
+TEST_F(TableTest, ANewDealEndsEveryFlightWithoutScoringIntoTheNewGame) {
+    StartHost(1080, 1920);
+    struct Start {
+        const char* name;
+        bool drag;
+    };
+    for (const Start s : {Start{"tap", false}, Start{"drop", true}, Start{"stock", false}}) {
+        SCOPED_TRACE(s.name);
+        Lay(OrderedDeal());
+        if (std::string(s.name) == "stock") ASSERT_TRUE(host->Tap("StockButton"));
+        else if (s.drag) DragCard(0, Pos(gm->FoundationsLayout[0]));
+        else ASSERT_TRUE(host->Tap(CardPath(0))); // the Ace flies home
+        ASSERT_FALSE(gm->CardMoving.empty() && gm->TempCard.empty()) << "something flies";
+        const int scoreAtDeal = Game().Score;
+        gm->LoadNewLV("1/0/desk1_0000000_1");
+        Settle();
+        EXPECT_TRUE(gm->CardMoving.empty());
+        EXPECT_TRUE(gm->TempCard.empty());
+        EXPECT_EQ(Game().Score, scoreAtDeal) << "a flight cut short scores nothing afterwards";
+        EXPECT_EQ(Game().deskData, gm->CurrentDeskData);
+        for (Card* c : gm->cardsList) {
+            EXPECT_FLOAT_EQ(c->CardCanvasGroup->GetAlpha(), 1.0f) << c->cardData.ID;
+            EXPECT_FLOAT_EQ(c->CardImage->GetAlpha(), 1.0f) << c->cardData.ID;
+            EXPECT_FALSE(c->isFliping) << c->cardData.ID;
+        }
+        // No copy is left on screen: every pooled copy is back in the pool.
+        EXPECT_EQ(gm->AnimationHolder->ChildCount() + gm->DragHolder->ChildCount(), 1) << "only the ghost card";
+    }
+}
