@@ -93,6 +93,16 @@ TEST_F(TableTest, LandscapeFoundationsStandInOneColumnOnlyWhenTheyFit) {
         // Right hand: foundations left of the tableau, stock and waste right of it.
         EXPECT_LT(Pos(gm->FoundationsLayout[3]).x, Pos(gm->PilesLayout[0]).x);
         EXPECT_GT(Pos(gm->StockBtImage).x, Pos(gm->PilesLayout[6]).x);
+        // Left hand: the side columns change sides; the piles stay where they are.
+        const float pile0 = Pos(gm->PilesLayout[0]).x;
+        gm->ChangeHandMode(true);
+        host->Step(2);
+        Lay(GameInProgress());
+        Shot("left_hand_landscape_" + std::to_string(c.w) + "x" + std::to_string(c.h));
+        EXPECT_GT(Pos(gm->FoundationsLayout[0]).x, Pos(gm->PilesLayout[6]).x);
+        EXPECT_LT(Pos(gm->StockBtImage).x, Pos(gm->PilesLayout[0]).x);
+        EXPECT_NEAR(Pos(gm->PilesLayout[0]).x, pile0, 0.5f);
+        EXPECT_NEAR(gm->wastePos[0].x, Pos(gm->StockBtImage).x, 0.5f);
         TearDown();
     }
 }
