@@ -86,6 +86,7 @@ public:
     }
 };
 
+std::function<void(Setting&)> GameStates::SettingsOverride;
 std::function<std::chrono::year_month_day()> GameStates::TodayProvider;
 
 std::chrono::year_month_day GameStates::Today() {
@@ -182,6 +183,7 @@ eng::Routine GameStates::loadPlayerData() {
                                                                    std::to_string(playerStat.setting.ThemesPick) +
                                                                    "_default"}});
     }
+    if (SettingsOverride) SettingsOverride(playerStat.setting);
     co_await eng::NextFrame{};
 
     isLoadPlayerStat = true;

@@ -85,6 +85,10 @@ public:
     // (last year's) are cleared too. Sets CurrentYear.
     static void RollDailyCalendar(DailyDatas& data, std::chrono::year_month_day today);
 
+    // Settings given from outside the game (the command line of the desktop program) are laid over
+    // the profile right after it is read, before anything shows; they are saved with it.
+    static std::function<void(Setting&)> SettingsOverride;
+
     // The local calendar day; a test may replace the clock.
     static std::function<std::chrono::year_month_day()> TodayProvider;
     static std::chrono::year_month_day Today();

@@ -10,6 +10,7 @@
 #include "engine/testing/HostScript.h"
 #include "engine/testing/TestHost.h"
 #include "engine/ui/PointerRouter.h"
+#include "session/GameStates.h"
 #include "session/MainScene.h"
 
 #include <CLI/CLI.hpp>
@@ -34,6 +35,9 @@ struct Options {
     bool software = false;
     long long seed = -1;
     bool version = false;
+    // Player settings laid over the profile at start (and saved with it): until the settings
+    // screen exists, the desktop way to choose them.
+    std::string language, leftHand, orientation, sound;
 };
 
 bool FromEnvironment(const char* name) {
@@ -56,6 +60,18 @@ void ApplyFolders(const Options& o) {
             eng::Folders::SetStreaming(resources / "StreamingAssets");
     }
 #endif
+}
+
+void ApplySettings(const Options& o) {
+    if (o.language.empty() && o.leftHand.empty() && o.orientation.empty() && o.sound.empty()) return;
+    GameStates::SettingsOverride = [o](Setting& setting) {
+        if (!o.language.empty()) setting.LanguagePick = o.language == "vi" ? Language::Vietnamese : Language::English;
+        if (!o.leftHand.empty()) setting.LeftHand = o.leftHand == "on";
+        if (o.orientation == "portrait") setting.OrientationPick = Setting::OrientationPortrait;
+        if (o.orientation == "landscape") setting.OrientationPick = Setting::OrientationLandscape;
+        if (o.orientation == "auto") setting.OrientationPick = Setting::OrientationAuto;
+        if (!o.sound.empty()) setting.Sound = o.sound == "on";
+    };
 }
 
 std::string StartScene(const Options& o) {
@@ -133,6 +149,14 @@ int main(int argc, char** argv) {
     cli.add_flag("--software", o.software, "Draw in software even when a hardware renderer exists");
     cli.add_option("--seed", o.seed, "Seed of the random numbers (repeatable runs)");
     cli.add_flag("--version", o.version, "Print the version and exit");
+    cli.add_option("--language", o.language, "Language of the texts, kept in the profile")
+        ->check(CLI::IsMember({"en", "vi"}));
+    cli.add_option("--left-hand", o.leftHand, "Left-handed table (stock and waste on the left), kept in the profile")
+        ->check(CLI::IsMember({"on", "off"}));
+    cli.add_option("--orientation", o.orientation,
+                   "Screen orientation: portrait, landscape, or auto (follow the window's shape), kept in the profile")
+        ->check(CLI::IsMember({"portrait", "landscape", "auto"}));
+    cli.add_option("--sound", o.sound, "Sound effects, kept in the profile")->check(CLI::IsMember({"on", "off"}));
     CLI11_PARSE(cli, argc, argv);
 
     if (o.version) {
@@ -140,6 +164,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     ApplyFolders(o);
+    ApplySettings(o);
     solitaire::PlaceholderScene::Register();
     MainScene::Register();
     return o.headless ? RunHeadless(o) : RunWindowed(o);
