@@ -29,6 +29,14 @@ float FrameTime() {
 
 bool IsCardObject(const eng::GameObject* go) { return go && go->GetComponent<Card>() != nullptr; }
 
+// Face-down cards and waste cards space the card lying on them the same way wherever they are: the
+// face-down step down a pile, and the waste fan to the right (portrait) or downwards (landscape).
+void SetStackSpacing(CardLayoutGroup& layout, cardStatus status, const GameManager& gm) {
+    if (status == cardStatus::unshowedInPlie) layout.SetSpacing(0.0f, float(gm.UnshowPaddingtop));
+    else if (gm.isPortraitLayout) layout.SetSpacing(61.0f, 0.0f);
+    else layout.SetSpacing(0.0f, float(gm.BaseShowPaddingtop));
+}
+
 } // namespace
 
 void Card::Awake() {
@@ -117,11 +125,8 @@ void Card::OnChangeCardLayout(bool isAmin) {
             gm->CurrentShowPaddingtop.size() > std::size_t(cardData.LocationCode))
             ApplyPileSpacing(gm->CurrentShowPaddingtop[std::size_t(cardData.LocationCode)], isAmin);
         break;
-    case cardStatus::unshowedInPlie: gridLayout->SetSpacing(0.0f, float(gm->UnshowPaddingtop)); break;
-    case cardStatus::inWaste:
-        if (gm->isPortraitLayout) gridLayout->SetSpacing(61.0f, 0.0f);
-        else gridLayout->SetSpacing(0.0f, float(gm->BaseShowPaddingtop));
-        break;
+    case cardStatus::unshowedInPlie:
+    case cardStatus::inWaste: SetStackSpacing(*gridLayout, cardData.status, *gm); break;
     default: break;
     }
 }
@@ -140,11 +145,8 @@ void Card::OnChangeCardLayout(cardStatus status) {
         gridLayout->SetSpacing(0.0f, float(top));
         break;
     }
-    case cardStatus::unshowedInPlie: gridLayout->SetSpacing(0.0f, float(gm->UnshowPaddingtop)); break;
-    case cardStatus::inWaste:
-        if (gm->isPortraitLayout) gridLayout->SetSpacing(61.0f, 0.0f);
-        else gridLayout->SetSpacing(0.0f, float(gm->BaseShowPaddingtop));
-        break;
+    case cardStatus::unshowedInPlie:
+    case cardStatus::inWaste: SetStackSpacing(*gridLayout, status, *gm); break;
     default: break;
     }
 }
