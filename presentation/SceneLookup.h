@@ -1,8 +1,8 @@
 #pragma once
 // Finds a scene component of another owner without creating it: the presentation only reads the
 // game state and the table when they exist (tests build the presentation alone).
-#include "engine/core/Application.h"
 #include "engine/scene/Ref.h"
+#include "util/Existing.h"
 
 namespace SceneLookup {
 
@@ -11,9 +11,7 @@ template <typename T>
 T* FindExisting(eng::Ref<T>& cache) {
     if (T* found = cache.Get(); found && !found->IsDestroying()) return found;
     cache.Reset();
-    eng::Application* app = eng::Application::Current();
-    if (!app) return nullptr;
-    T* found = app->Scenes().template FindObjectOfType<T>(true);
+    T* found = Existing<T>();
     if (found) cache = found;
     return found;
 }

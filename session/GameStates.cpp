@@ -18,6 +18,7 @@
 #include "ui/GameplayUI.h"
 #include "ui/HEventSystem.h"
 #include "ui/UIManager.h"
+#include "util/Existing.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,13 +30,6 @@ namespace {
 std::int32_t Clamp32(std::int64_t v) {
     return static_cast<std::int32_t>(
         std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
-}
-
-// A lookup that never creates the component (GameManager::Instance() would make an empty table).
-template <typename T>
-T* Existing() {
-    eng::Application* app = eng::Application::Current();
-    return app ? app->Scenes().FindObjectOfType<T>() : nullptr;
 }
 
 void ClearSlots(DailyDatas& data, std::size_t first, std::size_t last) {
@@ -55,34 +49,34 @@ public:
         eng::Log::Info("Event {}:{}", name, text);
     }
     void ShowHudTime(int seconds) override {
-        if (auto* hud = Existing<GameplayUI>()) hud->CaculateTime(seconds);
+        if (auto* hud = Existing<GameplayUI>(false)) hud->CaculateTime(seconds);
     }
     void HideAutoCompleteButton() override {
-        if (auto* hud = Existing<GameplayUI>()) hud->SetActiveAutoCompleteBt(false);
+        if (auto* hud = Existing<GameplayUI>(false)) hud->SetActiveAutoCompleteBt(false);
     }
     void PlayWinSound() override {
-        if (auto* audio = Existing<AudioManager>()) audio->PlayWin();
+        if (auto* audio = Existing<AudioManager>(false)) audio->PlayWin();
     }
     void PlayWinCinematic(const WinUiData& data) override {
         // No cinematic yet: the result dialog follows the win directly, or, until that dialog
         // exists, a message box whose button deals the next game. The table locked the input when
         // the last card went home, for the cinematic; with none, it is freed here, or the won
         // table could not be left.
-        auto* ui = Existing<UIManager>();
+        auto* ui = Existing<UIManager>(false);
         if (!ui) return;
         if (eng::Templates::Exists("Dialogs/" + GameScreenName(GameScreen::Result))) {
             ui->ShowDialog(GameScreen::Result, data);
         } else {
             ui->ShowPopUp("Popup_Win_text", "Popup_Win_title", [] {
                 // The box's action closes it.
-                if (auto* box = Existing<UIManager>()) box->HideDialog(GameScreen::PopUp);
-                if (auto* hud = Existing<GameplayUI>()) hud->NewGameClick();
+                if (auto* box = Existing<UIManager>(false)) box->HideDialog(GameScreen::PopUp);
+                if (auto* hud = Existing<GameplayUI>(false)) hud->NewGameClick();
             }, "Popup_Win_yes_text", false);
         }
         ui->SetInputBlocked(false);
     }
     void RefreshModeCaption() override {
-        if (auto* hud = Existing<GameplayUI>()) hud->SetGamemodeText();
+        if (auto* hud = Existing<GameplayUI>(false)) hud->SetGamemodeText();
     }
 };
 
@@ -131,8 +125,8 @@ void GameStates::Awake() {
         eng::Object::Destroy(GetGameObject());
         return;
     }
-    gameManagerScript = Existing<GameManager>();
-    gameplayUI = Existing<GameplayUI>();
+    gameManagerScript = Existing<GameManager>(false);
+    gameplayUI = Existing<GameplayUI>(false);
     if (m_app) {
         // The save of a frame happens once, after everything in it has run.
         m_saveSystem = m_app->Systems().Add(eng::FramePhase::EndOfFrame, "GameStates.SaveSoon",
@@ -191,12 +185,12 @@ eng::Routine GameStates::loadPlayerData() {
     co_await eng::NextFrame{};
 
     SessionLinks::LoadLanguage(static_cast<int>(playerStat.setting.LanguagePick));
-    gameManagerScript = Existing<GameManager>();
-    gameplayUI = Existing<GameplayUI>();
+    gameManagerScript = Existing<GameManager>(false);
+    gameplayUI = Existing<GameplayUI>(false);
     if (gameManagerScript) gameManagerScript->generateCardInstance();
     else eng::Log::Error("GameStates: no table in the scene; the game cannot be shown");
     // The dialogs are made before the first deal, so none is built in the middle of play.
-    if (auto* ui = Existing<UIManager>()) co_await ui->PreLoad();
+    if (auto* ui = Existing<UIManager>(false)) co_await ui->PreLoad();
 
     HEventSystem::Instance()->OnOrientationChanges.Raise();
     int theme = playerStat.setting.ThemesPick;
@@ -209,7 +203,7 @@ eng::Routine GameStates::loadPlayerData() {
         gameManagerScript->ApplyTheme(theme);
         gameManagerScript->ChangeHandMode(playerStat.setting.LeftHand);
     }
-    if (auto* audio = Existing<AudioManager>()) {
+    if (auto* audio = Existing<AudioManager>(false)) {
         audio->Music(playerStat.setting.Music);
         audio->SoundEffect(playerStat.setting.Sound);
     }
@@ -218,7 +212,7 @@ eng::Routine GameStates::loadPlayerData() {
 
 eng::Routine GameStates::waitforDoneBooting() {
     // Without a boot scene (a test or --scene starting the main scene alone) nobody else says so.
-    co_await eng::WaitUntil([this] { return DoneBooting || !Existing<BootGame>(); });
+    co_await eng::WaitUntil([this] { return DoneBooting || !Existing<BootGame>(false); });
     DoneBooting = true;
     co_await eng::NextFrame{};
     RollDailyCalendar(playerStat.dailyDatas, Today());
@@ -228,8 +222,8 @@ eng::Routine GameStates::waitforDoneBooting() {
 }
 
 void GameStates::dealFirstDeal() {
-    gameManagerScript = Existing<GameManager>();
-    gameplayUI = Existing<GameplayUI>();
+    gameManagerScript = Existing<GameManager>(false);
+    gameplayUI = Existing<GameplayUI>(false);
     if (!currentGameState.isDone && isHaveDesk()) {
         if (gameplayUI) gameplayUI->UpdateStep();
         ChangeScore(0);
@@ -286,8 +280,8 @@ void GameStates::NewGame() {
         m_hooks->SendEvent("pause_returning_behaviour", {{"behaviour", "new_game"}});
     }
     currentGameState.isDone = false;
-    gameManagerScript = Existing<GameManager>();
-    gameplayUI = Existing<GameplayUI>();
+    gameManagerScript = Existing<GameManager>(false);
+    gameplayUI = Existing<GameplayUI>(false);
     if (gameManagerScript) gameManagerScript->SetStockImage(0);
     if (gameplayUI) {
         gameplayUI->UpdateStep();
@@ -319,14 +313,14 @@ void GameStates::Move() {
     firstMove = true;
     idleTime = 0.0f;
     currentGameState.Step = Clamp32(static_cast<std::int64_t>(currentGameState.Step) + 1);
-    if (auto* hud = Existing<GameplayUI>()) hud->UpdateStep();
+    if (auto* hud = Existing<GameplayUI>(false)) hud->UpdateStep();
     SaveSoon();
 }
 
 void GameStates::ChangeScore(int amount) {
     auto& game = currentGameState;
     game.Score = GameRules::ChangeScore(game.Score, amount, game.ModeStates == gamesModeState::Vegas);
-    if (auto* hud = Existing<GameplayUI>()) hud->UpdateScore(ScoreText());
+    if (auto* hud = Existing<GameplayUI>(false)) hud->UpdateScore(ScoreText());
 }
 
 void GameStates::Update() {
@@ -344,7 +338,7 @@ void GameStates::Update() {
 
 void GameStates::HomeQuickPlayClick() {
     if (currentGameState.ModeStates == gamesModeState::Daily || !isHaveDesk() || currentGameState.isDone)
-        if (auto* ui = Existing<UIManager>()) ui->ShowDialog(GameScreen::GameMode);
+        if (auto* ui = Existing<UIManager>(false)) ui->ShowDialog(GameScreen::GameMode);
 }
 
 void GameStates::AddThemesSeen(int theme) {
@@ -409,7 +403,7 @@ std::string GameStates::DailyDealPath(std::chrono::year_month_day day, bool isDr
     PullFlags();
     // The saved day and ours stay one: the save converts DayPlaying back into the record.
     if (const auto stored = FileTime::ToDay(currentGameState.DayPlaying)) DayPlaying = *stored;
-    if (auto* hud = Existing<GameplayUI>()) hud->dayPick = DayPlaying;
+    if (auto* hud = Existing<GameplayUI>(false)) hud->dayPick = DayPlaying;
     SaveSoon();
     return path;
 }
@@ -445,7 +439,7 @@ bool GameStates::WriteFiles() {
         if (DayPlaying.ok())
             if (const auto fileTime = FileTime::FromDay(DayPlaying)) currentGameState.DayPlaying = *fileTime;
         // The table's desk is the one on screen; the record takes it as it is now.
-        if (auto* table = Existing<GameManager>(); table && SavedFiles::HasCards(table->CurrentDeskData))
+        if (auto* table = Existing<GameManager>(false); table && SavedFiles::HasCards(table->CurrentDeskData))
             currentGameState.deskData = table->CurrentDeskData;
     }
     const SavedFiles files(m_folder.empty() ? eng::Folders::Data() : m_folder);

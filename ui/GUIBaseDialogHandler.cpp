@@ -2,7 +2,7 @@
 
 #include "presentation/AudioManager.h"
 #include "ui/UIManager.h"
-#include "ui/dialogs/Existing.h"
+#include "util/Existing.h"
 
 #include "engine/core/Log.h"
 

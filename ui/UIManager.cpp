@@ -7,7 +7,7 @@
 #include "ui/HEventSystem.h"
 #include "ui/MessageBoxData.h"
 #include "ui/UIMessageBox.h"
-#include "ui/dialogs/Existing.h"
+#include "util/Existing.h"
 #include "util/GameObjectUtils.h"
 
 #include "engine/core/Application.h"

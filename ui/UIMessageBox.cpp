@@ -3,7 +3,7 @@
 #include "ui/GUIDialogBase.h"
 #include "ui/MessageBoxData.h"
 #include "ui/UIManager.h"
-#include "ui/dialogs/Existing.h"
+#include "util/Existing.h"
 #include "ui/Xlabel.h"
 
 #include "engine/core/Log.h"

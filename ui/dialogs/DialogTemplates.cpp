@@ -4,7 +4,7 @@
 #include "ui/UIManager.h"
 #include "ui/UIMessageBox.h"
 #include "ui/Xlabel.h"
-#include "ui/dialogs/Existing.h"
+#include "util/Existing.h"
 
 #include "engine/core/Color.h"
 #include "engine/scene/GameObject.h"
