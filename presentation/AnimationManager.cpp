@@ -113,7 +113,7 @@ void AnimationManager::NewDeal(const DeskData& deskData) {
 }
 
 eng::Routine AnimationManager::NewDealRoutine(DeskData deskData) {
-    UIManager::Instance()->SetInputBlocked(true);
+    UIManager::Instance()->HoldInput("deal");
     AudioManager::Instance()->endWinSound();
     co_await eng::NextFrame{};
 
@@ -201,7 +201,7 @@ eng::Routine AnimationManager::NewDealRoutine(DeskData deskData) {
     co_await eng::WaitSeconds(kDealSettle);
 
     eng::Tweens::CompleteAll();
-    UIManager::Instance()->SetInputBlocked(false);
+    UIManager::Instance()->ReleaseInput("deal");
     m_dealing = false;
     OfferInterruption();
 }

@@ -161,8 +161,8 @@ eng::Routine StockHint(eng::Ref<AnimationManager> self) {
     } else {
         // Where the next waste card will stand: a ghost hung where it would go, read a frame later.
         HintCancel* runner = HintCancel::Of(am);
-        if (UIManager* ui = UIManager::Instance(); ui && !ui->IsInputBlocked()) {
-            ui->SetInputBlocked(true);
+        if (UIManager* ui = UIManager::Instance()) {
+            ui->HoldInput("hint");
             runner->hintBlockedInput = true;
         }
         eng::GameObject* holder = gm->Waste.empty() ? gm->WasteLayout : gm->Waste.back()->GetGameObject();
@@ -178,7 +178,7 @@ eng::Routine StockHint(eng::Ref<AnimationManager> self) {
         if (ghost && am->DragHolder) ghost->SetParent(am->DragHolder, false);
         if (runner->hintBlockedInput) {
             runner->hintBlockedInput = false;
-            if (UIManager* ui = UIManager::Instance()) ui->SetInputBlocked(false);
+            if (UIManager* ui = UIManager::Instance()) ui->ReleaseInput("hint");
         }
     }
     if (!copyRef) {
@@ -231,7 +231,7 @@ eng::Routine RecycleHint(eng::Ref<AnimationManager> self) {
 // Releases the blocker a frame after a cancel (the press that cancelled is over by then).
 eng::Routine ReleaseLater() {
     co_await eng::NextFrame();
-    if (UIManager* ui = UIManager::Instance()) ui->SetInputBlocked(false);
+    if (UIManager* ui = UIManager::Instance()) ui->ReleaseInput("hint");
 }
 
 } // namespace
@@ -290,6 +290,6 @@ void AnimationManager::turnOffHint() {
     if (runner->hintBlockedInput) {
         runner->hintBlockedInput = false;
         if (runner->IsActiveAndEnabled()) runner->StartRoutine(ReleaseLater());
-        else if (UIManager* ui = UIManager::Instance()) ui->SetInputBlocked(false);
+        else if (UIManager* ui = UIManager::Instance()) ui->ReleaseInput("hint");
     }
 }

@@ -73,7 +73,7 @@ public:
                 if (auto* hud = Existing<GameplayUI>(false)) hud->NewGameClick();
             }, "Popup_Win_yes_text", false);
         }
-        ui->SetInputBlocked(false);
+        ui->ReleaseInput("win");
     }
     void RefreshModeCaption() override {
         if (auto* hud = Existing<GameplayUI>(false)) hud->SetGamemodeText();

@@ -244,7 +244,7 @@ eng::Routine Card::ShakeRoutine() {
     UIManager* ui = UIManager::Instance();
     eng::GameObject* go = GetGameObject();
     eng::GameObject* home = Parent ? Parent : go->Parent();
-    if (ui) ui->SetInputBlocked(true);
+    if (ui) ui->HoldInput("shake");
     go->SetParent(home, false);
     co_await eng::NextFrame{};
     if (gm && gm->DragHolder) go->SetParent(gm->DragHolder, true);
@@ -252,7 +252,7 @@ eng::Routine Card::ShakeRoutine() {
     co_await over;
     go->SetParent(home, false);
     DoneShake = true;
-    if (ui) ui->SetInputBlocked(false);
+    if (ui) ui->ReleaseInput("shake");
 }
 
 void Card::StartShake(const std::shared_ptr<bool>& done) {

@@ -443,7 +443,7 @@ eng::GameObject* GameManager::StartMoveFlight(const MoveData& move, const std::s
     // 5. The last card home: nothing may be touched before the end of the game.
     if (!wasDone && (Location::IsPile(f) || f == Location::Waste) && Location::IsFoundation(t) &&
         GamePlayTool::CheckisDone(CurrentDeskData)) {
-        if (auto* ui = UIManager::Instance()) ui->SetInputBlocked(true);
+        if (auto* ui = UIManager::Instance()) ui->HoldInput("win");
     }
 
     // 6. The flight.

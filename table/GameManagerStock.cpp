@@ -220,11 +220,11 @@ eng::Routine GameManager::RefillStockRoutine(std::vector<Card*> cards) {
     }
     if (!CurrentDeskData.Stock.empty()) SetStockImage(0);
     co_await eng::WaitSeconds(0.15f);
-    if (ui && !isAutoComplete) ui->SetInputBlocked(false);
+    if (ui) ui->ReleaseInput("recycle");
 }
 
 std::vector<eng::GameObject*> GameManager::StartRefillCopies(const std::vector<Card*>& cards) {
-    if (auto* ui = UIManager::Instance()) ui->SetInputBlocked(true);
+    if (auto* ui = UIManager::Instance()) ui->HoldInput("recycle");
     isRefillStock = true;
     PlaySound(Stock.size() == 1 ? "CardDraw1_01" : "Refill stock 2");
     // Face-up copies of the former fan fly back onto the stock, turning over.

@@ -89,7 +89,7 @@ void Fly(Card* card, eng::Vector3 to, float duration, std::shared_ptr<int> pendi
 struct BlockerRelease {
     ~BlockerRelease() {
         if (eng::Application::Current())
-            if (UIManager* ui = UIManager::Instance()) ui->SetInputBlocked(false);
+            if (UIManager* ui = UIManager::Instance()) ui->ReleaseInput("undo");
     }
 };
 
@@ -286,7 +286,7 @@ void GameManager::Undo() {
     gs->idleTime = 0.0f;
     if (auto* hud = GameplayUI::Instance()) hud->UpdateStep();
     // Blocked in the same frame as the request, so a held undo button waits for this one.
-    if (auto* ui = UIManager::Instance()) ui->SetInputBlocked(true);
+    if (auto* ui = UIManager::Instance()) ui->HoldInput("undo");
     gs->SaveSoon();
     StartRoutine(RestoringSequence(eng::Ref<GameManager>(this), record));
 }

@@ -92,7 +92,7 @@ eng::Routine GamePlayToolComponent::AutoCompleteRoutine() {
     const eng::Ref<GameManager> gm = GameManager::Instance();
     const eng::Ref<GameStates> gs = GameStates::Instance();
     if (UIManager* ui = UIManager::Instance()) {
-        ui->SetInputBlocked(true);
+        ui->HoldInput("autocomplete");
         m_blockedInput = true;
     }
     // Desks seen since a card last went home: the choice of step is a function of the desk, so
@@ -158,7 +158,7 @@ eng::Routine GamePlayToolComponent::AutoCompleteRoutine() {
 void GamePlayToolComponent::ReleaseInput() {
     if (!m_blockedInput) return;
     m_blockedInput = false;
-    if (UIManager* ui = UIManager::Instance()) ui->SetInputBlocked(false);
+    if (UIManager* ui = UIManager::Instance()) ui->ReleaseInput("autocomplete");
 }
 
 void GamePlayToolComponent::EndAutoPlay() {

@@ -48,6 +48,8 @@ void UIManager::TakeOverFromStrays() {
         if (other == this || !other->listDialogs.empty()) continue;
         eng::Log::Warning("UIManager: an empty manager on '{}' made before the interface is replaced",
                           other->GetGameObject()->Name());
+        // Holds taken on the stray still stand: whoever took them releases them here.
+        m_inputHolds.insert(other->m_inputHolds.begin(), other->m_inputHolds.end());
         eng::GameObject* go = other->GetGameObject();
         if (go->Components().size() <= 2 && go->ChildCount() == 0)
             eng::Object::Destroy(go);
@@ -56,6 +58,7 @@ void UIManager::TakeOverFromStrays() {
         replaced = true;
     }
     if (replaced) ResetInstance();
+    ApplyInputHolds();
 }
 
 void UIManager::OnDestroy() {
@@ -299,10 +302,24 @@ bool UIManager::IsInputBlocked() const {
     return blocker && blocker->ActiveSelf();
 }
 
-void UIManager::SetInputBlocked(bool blocked) {
+void UIManager::HoldInput(std::string_view owner) {
+    if (m_inputHolds.find(owner) == m_inputHolds.end()) m_inputHolds.emplace(owner);
+    ApplyInputHolds();
+}
+
+void UIManager::ReleaseInput(std::string_view owner) {
+    if (auto it = m_inputHolds.find(owner); it != m_inputHolds.end()) m_inputHolds.erase(it);
+    ApplyInputHolds();
+}
+
+bool UIManager::HoldsInput(std::string_view owner) const { return m_inputHolds.find(owner) != m_inputHolds.end(); }
+
+std::vector<std::string> UIManager::InputHolders() const { return {m_inputHolds.begin(), m_inputHolds.end()}; }
+
+void UIManager::ApplyInputHolds() {
     // The field may have been set after Awake (a scene of a test).
     if (!m_blocker && DisableInput) m_blocker = DisableInput;
-    if (eng::GameObject* blocker = m_blocker.Get()) blocker->SetActive(blocked);
+    if (eng::GameObject* blocker = m_blocker.Get()) blocker->SetActive(!m_inputHolds.empty());
 }
 
 int UIManager::CurrentTheme() {

@@ -12,6 +12,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -32,8 +33,8 @@ public:
     // Screen width and height seen last.
     eng::Vector2 resolution{};
     eng::Ref<eng::Canvas> UICanvasScaler;
-    // Full-screen, invisible, in front of everything: swallows every touch while active. Callers
-    // switch it with SetInputBlocked(true/false) around long animations.
+    // Full-screen, invisible, in front of everything: swallows every touch while any input hold is
+    // taken (see HoldInput).
     eng::GameObject* DisableInput = nullptr;
     eng::Ref<eng::GameObject> loading;
     // Screen classes looked up once by PreLoad, for other parts to reach.
@@ -77,9 +78,16 @@ public:
     void OnOrientationHaveChanged();
     void OnResolutionChange();
 
+    // Input holds. Each owner ("deal", "undo", "hint", "win", ...) takes and releases its own hold
+    // around what must not be touched; the blocker stays up while any hold remains, so one owner's
+    // end never frees the table under another's animation. Taking a hold twice is one hold.
+    void HoldInput(std::string_view owner);
+    void ReleaseInput(std::string_view owner);
+    bool HoldsInput(std::string_view owner) const;
+    // The owners holding input now, in name order (for log lines and tests).
+    std::vector<std::string> InputHolders() const;
     // True while the input blocker is active (for the repeated undo and for tests).
     bool IsInputBlocked() const;
-    void SetInputBlocked(bool blocked);
 
     // The theme whose interface art the dialogs use.
     static int CurrentTheme();
@@ -101,7 +109,10 @@ private:
     static eng::Routine PreLoadRoutine(eng::Ref<UIManager> self);
     static eng::Routine HideAfter(eng::Ref<UIManager> self, GameScreen name, float delayTime);
 
+    void ApplyInputHolds();
+
     eng::Ref<eng::GameObject> m_blocker;
+    std::set<std::string, std::less<>> m_inputHolds;
     bool m_pauseCheckPending = false;
     std::set<std::pair<int, int>> m_reported;
 };

@@ -16,7 +16,6 @@ TEST_F(TableTest, TheLastCardHomeBlocksInputAtOnceAndEndsTheGameOnArrival) {
     StartHost(1080, 1920);
     UIManager* ui = UIManager::Instance();
     if (!ui->DisableInput) ui->DisableInput = eng::InputBlocker::Create("DisableInput", 1000);
-    ui->SetInputBlocked(false);
     for (const bool byDrag : {false, true}) {
         SCOPED_TRACE(byDrag ? "drop" : "tap");
         DeskSpec spec;
@@ -37,7 +36,7 @@ TEST_F(TableTest, TheLastCardHomeBlocksInputAtOnceAndEndsTheGameOnArrival) {
         EXPECT_TRUE(Game().isDone);
         EXPECT_EQ(States().playerStat.Draw1.GamesWon, wonBefore + 1);
         EXPECT_EQ(gm->CurrentDeskData.Foundations[3]._list.size(), 13u);
-        ui->SetInputBlocked(false);
+        ui->ReleaseInput("win");
     }
 }
 

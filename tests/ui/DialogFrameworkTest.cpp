@@ -458,10 +458,23 @@ TEST_F(Dialogs, InputBlockerSwallowsEveryTapWhileOn) {
     ASSERT_NE(blocker, nullptr);
     EXPECT_EQ(blocker->SortingOrder(), 1000);
     EXPECT_FALSE(ui->IsInputBlocked());
-    ui->SetInputBlocked(true);
+    ui->HoldInput("test");
     EXPECT_TRUE(ui->IsInputBlocked());
     EXPECT_FALSE(TableTapWorks());
-    ui->SetInputBlocked(false);
+    ui->ReleaseInput("test");
+    EXPECT_TRUE(TableTapWorks());
+    // Holds of several owners: one owner's release (a dialog or a cinematic ending) never frees the
+    // table under another's animation (a deal still landing); a release of nothing changes nothing.
+    ui->HoldInput("deal");
+    ui->HoldInput("win");
+    ui->HoldInput("win");
+    ui->ReleaseInput("win");
+    ui->ReleaseInput("cinematic");
+    EXPECT_TRUE(ui->IsInputBlocked());
+    EXPECT_EQ(ui->InputHolders(), std::vector<std::string>{"deal"});
+    EXPECT_FALSE(TableTapWorks());
+    ui->ReleaseInput("deal");
+    EXPECT_FALSE(ui->IsInputBlocked());
     EXPECT_TRUE(TableTapWorks());
     // An open dialog keeps the table from taps too, and gives them back when it has gone.
     ui->ShowPopUp("Popup_Login_text", "Popup_Login_title", nullptr, "Popup_Login_yes_text", false);
@@ -632,7 +645,7 @@ TEST(DialogManager, ManagerAskedForBeforeTheInterfaceExistsGivesWayToTheBuiltOne
     eng::TestHost host{eng::TestHost::Options{1080, 1920, false}};
     UIManager* stray = UIManager::Instance(); // e.g. an animation asking for the blocker too early
     ASSERT_NE(stray, nullptr);
-    stray->SetInputBlocked(true); // nothing to switch yet
+    stray->HoldInput("early"); // nothing to switch yet
     RegisterTestScene();
     host.App().Scenes().LoadScene(kTestScene);
     host.Step();
@@ -640,8 +653,9 @@ TEST(DialogManager, ManagerAskedForBeforeTheInterfaceExistsGivesWayToTheBuiltOne
     ASSERT_NE(ui, nullptr);
     EXPECT_NE(ui->GetDialog(GameScreen::PopUp), nullptr);
     EXPECT_EQ(host.App().Scenes().FindObjectsOfType<UIManager>(true).size(), 1u);
-    ui->SetInputBlocked(true);
-    EXPECT_TRUE(ui->IsInputBlocked());
+    EXPECT_TRUE(ui->IsInputBlocked()) << "the hold taken on the stray still stands";
+    ui->ReleaseInput("early");
+    EXPECT_FALSE(ui->IsInputBlocked());
 }
 
 } // namespace
