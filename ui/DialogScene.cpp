@@ -2,7 +2,7 @@
 
 #include "ui/GUIDialogBase.h"
 #include "ui/UIManager.h"
-#include "ui/dialogs/DialogTemplates.h"
+#include "ui/screens/ScreenTemplates.h"
 
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
@@ -23,6 +23,8 @@ struct DialogSetup {
 };
 
 constexpr DialogSetup kDialogs[] = {
+    // Home lies under every other dialog: the screens it opens come in front of it.
+    {GameScreen::Home, 0, DialogSetup::Look::Fade},
     {GameScreen::Menu, 1, DialogSetup::Look::SlideUp},
     {GameScreen::GameMode, 2, DialogSetup::Look::PopIn},
     {GameScreen::DailyChallenge, 2, DialogSetup::Look::Fade},
@@ -60,7 +62,7 @@ void ApplyLook(GUIDialogBase& dialog, DialogSetup::Look look) {
 } // namespace
 
 void BuildDialogs(eng::Scene&) {
-    RegisterDialogTemplates();
+    RegisterScreenTemplates();
 
     eng::GameObject* root = eng::GameObject::Create("UIRoot");
     root->SetSortingOrder(kDialogSortingOrder);

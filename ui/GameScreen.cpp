@@ -18,6 +18,7 @@ std::string GameScreenName(GameScreen screen) {
     case GameScreen::Menu: return "Menu";
     case GameScreen::none: return "none";
     case GameScreen::Profiles: return "Profiles";
+    case GameScreen::Home: return "Home";
     }
     // A value read from outside (a save, a parameter) that names no screen.
     return std::to_string(static_cast<int>(screen));

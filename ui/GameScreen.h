@@ -20,6 +20,8 @@ enum class GameScreen : std::int32_t {
     Menu = 13,
     none = 14,
     Profiles = 15,
+    // The home screen (no id of its own in the list above; opened from the menu).
+    Home = 16,
 };
 
 // The enumerator's name ("PopUp", "DailyChallenge", ...), as log lines and analytics use it.

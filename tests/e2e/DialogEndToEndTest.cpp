@@ -9,7 +9,7 @@
 #include "ui/UIManager.h"
 #include "ui/UIMessageBox.h"
 #include "ui/Xlabel.h"
-#include "ui/dialogs/DialogTemplates.h"
+#include "ui/screens/ScreenWidgets.h"
 
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"

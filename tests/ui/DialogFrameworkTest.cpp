@@ -7,7 +7,7 @@
 #include "ui/UIManager.h"
 #include "ui/UIMessageBox.h"
 #include "ui/Xlabel.h"
-#include "ui/dialogs/DialogTemplates.h"
+#include "ui/screens/ScreenWidgets.h"
 #include "ui/HEventSystem.h"
 #include "session/GameStates.h"
 

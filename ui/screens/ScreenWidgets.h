@@ -1,0 +1,51 @@
+#pragma once
+// The building blocks every screen template shares: the panel art, labels, buttons and the common
+// frame of a screen (backdrop, panel, title, round close button). Sizes are reference units of the
+// interface canvas (1080 wide in portrait, 1300 high in landscape).
+#include "ui/GameScreen.h"
+
+#include "engine/core/Color.h"
+#include "engine/core/Vector2.h"
+
+#include <string>
+
+namespace eng {
+class Button;
+class GameObject;
+class Image;
+} // namespace eng
+class Xlabel;
+
+namespace ScreenWidgets {
+
+// The shortest side of anything the player taps (about 9 mm on a phone at the reference size).
+constexpr float MinTouchSide = 120.0f;
+
+inline const eng::Color kBackdrop{0.0f, 0.0f, 0.0f, 0.6f};
+inline const eng::Color kInk{0.16f, 0.17f, 0.2f, 1.0f};
+inline const eng::Color kSoftInk{0.3f, 0.32f, 0.36f, 1.0f};
+inline const eng::Color kPanelPlain{0.97f, 0.96f, 0.93f, 1.0f};
+inline const eng::Color kButtonPlain{0.18f, 0.5f, 0.32f, 1.0f};
+inline const eng::Color kButtonLightPlain{0.88f, 0.88f, 0.86f, 1.0f};
+
+// A sliced image of the theme's interface art, or a plain box of `plain` without the art.
+eng::Image* AddPanelImage(eng::GameObject* go, const char* spriteName, eng::Color plain);
+// A child with a size, centred on its parent's centre plus `at`.
+eng::GameObject* Child(eng::GameObject* parent, const char* name, eng::Vector2 size, eng::Vector2 at);
+// A wrapped, centred text with a localized label on `go`.
+Xlabel* AddLabel(eng::GameObject* go, float fontSize, bool bold, eng::Color colour);
+// A button of the theme's `sprite` (or a plain box) with a centred label "Text"; `label` may be null.
+eng::Button* AddButton(eng::GameObject* parent, const char* name, const char* sprite, eng::Color plain,
+                       eng::Color ink, eng::Vector2 size, eng::Vector2 at, Xlabel** label);
+
+// The common frame of a screen template: a dim backdrop over the dialog area (taking every tap), a
+// "panel" content "UIContent" of `panelSize` with the title `titleKey` ("txtTitle") along its top
+// and a round close button "btnCloseX" at its top right that hides `id`. Returns the content, to be
+// filled by the caller; give the template its screen class yourself.
+eng::GameObject* BuildDialogFrame(eng::GameObject& root, GameScreen id, eng::Vector2 panelSize,
+                                  const std::string& titleKey);
+
+} // namespace ScreenWidgets
+
+// The frame is used by name outside the screens too (tests make small screens of their own).
+using ScreenWidgets::BuildDialogFrame;
