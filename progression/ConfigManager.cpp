@@ -1,0 +1,96 @@
+#include "progression/ConfigManager.h"
+
+#include "assets/GameArt.h"
+#include "engine/assets/Resources.h"
+#include "engine/core/Log.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteAtlas.h"
+
+// kBuiltInLevelSettings, kBuiltInLevelRequire, kBuiltInTitles: the resource tables as they were
+// at build time (cmake/ProgressionTables.cmake).
+#include "progression/BuiltInTables.inc"
+
+#include <string>
+
+UserLevelConfig ConfigManager::BuiltInLevelConfig() {
+    std::string why;
+    if (auto config = UserLevelConfig::Parse(kBuiltInLevelSettings, kBuiltInLevelRequire, &why)) return *config;
+    // Only a broken build gets here (a test checks the built-in copy); a tiny table keeps it playable.
+    eng::Log::Error("Levels: the built-in level table is unusable ({})", why);
+    UserLevelConfig config;
+    config.maxExp = 100;
+    config.maxLevel = 200;
+    config.expPerWin = 50;
+    config.expRequire = {100, 100};
+    return config;
+}
+
+UserTitlesConfig ConfigManager::BuiltInTitlesConfig() {
+    UserTitlesConfig config;
+    config.dataAsset = kBuiltInTitles;
+    std::string why;
+    if (!config.ApplyData(&why)) {
+        eng::Log::Error("Titles: the built-in titles table is unusable ({})", why);
+        config.data = {TitleInfo{1, "Title_Newcomer", "Title_Locked"}};
+    }
+    return config;
+}
+
+UserLevelConfig ConfigManager::LoadLevelConfig() {
+    const auto settings = eng::Resources::LoadText(LevelSettingsPath);
+    if (!settings) {
+        eng::Log::Warning("Levels: no level settings at {}; using the built-in table", LevelSettingsPath);
+        return BuiltInLevelConfig();
+    }
+    // The settings name the requirement text; without a usable name the usual one is read.
+    std::string requirePath = "Progression/UserLevelRequire";
+    if (const auto j = nlohmann::json::parse(*settings, nullptr, false); j.is_object() && j.contains("data") &&
+                                                                            j["data"].is_string())
+        requirePath = j["data"].get<std::string>();
+    const auto lines = eng::Resources::LoadText(requirePath);
+    std::string why = "the requirement table " + requirePath + " is missing";
+    if (lines)
+        if (auto config = UserLevelConfig::Parse(*settings, *lines, &why)) return *config;
+    eng::Log::Warning("Levels: {} cannot be used ({}); using the built-in table", LevelSettingsPath, why);
+    return BuiltInLevelConfig();
+}
+
+UserTitlesConfig ConfigManager::LoadTitlesConfig() {
+    const auto text = eng::Resources::LoadText(TitlesPath);
+    if (!text) {
+        eng::Log::Warning("Titles: no titles table at {}; using the built-in one", TitlesPath);
+        return BuiltInTitlesConfig();
+    }
+    UserTitlesConfig config;
+    config.dataAsset = *text;
+    std::string why;
+    if (config.ApplyData(&why)) return config;
+    eng::Log::Warning("Titles: {} cannot be used ({}); using the built-in one", TitlesPath, why);
+    return BuiltInTitlesConfig();
+}
+
+void ConfigManager::Awake() {
+    UserLevelConfigAsset = LoadLevelConfig();
+    TitlesConfig = LoadTitlesConfig();
+    LoadAvatarAtlas();
+}
+
+void ConfigManager::LoadAvatarAtlas() {
+    if ((AvatarAtlas = eng::SpriteAtlas::Find(AvatarAtlasName))) return;
+    const auto dir = GameArt::GeneratedDir();
+    if (dir.empty()) {
+        eng::Log::Warning("Avatars: no generated art folder; avatars draw as boxes");
+        return;
+    }
+    AvatarAtlas = eng::SpriteAtlas::Load(dir / (std::string(AvatarAtlasName) + ".json"));
+    if (AvatarAtlas) eng::SpriteAtlas::Register(AvatarAtlas);
+    else eng::Log::Warning("Avatars: the avatar atlas could not be loaded from {}", dir.string());
+}
+
+int ConfigManager::AvatarCount() const { return AvatarAtlas ? static_cast<int>(AvatarAtlas->Count()) : 0; }
+
+std::shared_ptr<eng::Sprite> ConfigManager::AvatarSprite(int index) const {
+    if (!AvatarAtlas || index < 0) return nullptr;
+    const std::string name = std::to_string(index);
+    return AvatarAtlas->Contains(name) ? AvatarAtlas->Get(name) : nullptr;
+}
