@@ -16,6 +16,7 @@ Json ToJson(const Setting& setting) {
     j["TitlePick"] = setting.TitlePick;
     j["LanguagePick"] = static_cast<std::int32_t>(setting.LanguagePick);
     j["OrientationPick"] = setting.OrientationPick;
+    j["AskNewDeal"] = setting.AskNewDeal;
     return j;
 }
 
@@ -29,6 +30,7 @@ void FromJson(const Json& j, Setting& setting, JsonReadLog* log) {
     ReadIntInRange(j, "ThemesPick", setting.ThemesPick, 0, maxInt, log);
     ReadIntInRange(j, "AvatarPick", setting.AvatarPick, 0, maxInt, log);
     ReadIntInRange(j, "TitlePick", setting.TitlePick, 0, maxInt, log);
+    ReadBool(j, "AskNewDeal", setting.AskNewDeal, log);
     ReadEnum(j, "LanguagePick", setting.LanguagePick, 0, 1, log);
 
     std::int32_t orientation = setting.OrientationPick;

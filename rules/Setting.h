@@ -23,6 +23,8 @@ public:
     std::int32_t TitlePick = 0;
     Language LanguagePick = Language::English;
     std::int32_t OrientationPick = OrientationPortrait;
+    // Ask before a new deal abandons a game with counted moves (it would count as lost).
+    bool AskNewDeal = true;
 
     bool operator==(const Setting&) const = default;
 };

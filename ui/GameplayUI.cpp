@@ -17,6 +17,7 @@
 #include "table/GamePlayToolComponent.h"
 #include "ui/HEventSystem.h"
 #include "ui/LocalizationManager.h"
+#include "ui/NewDealConfirm.h"
 #include "ui/UIManager.h"
 #include "util/GameObjectUtils.h"
 
@@ -256,10 +257,17 @@ void GameplayUI::NewGameClick() {
     GameManager::Instance()->RandomDeal(states->currentGameState.ModeStates, draw1, true);
 }
 
+void GameplayUI::NewGameButtonClick() {
+    ConfirmNewDeal([this] { NewGameClick(); });
+}
+
 void GameplayUI::DailyPlayClick(bool isDraw1) {
-    eng::Log::Info("Ovov journey: gameplay_level_id_daily");
-    GameManager::Instance()->DailyDeal(dayPick, isDraw1);
-    GameStates::Instance()->DayPlaying = dayPick;
+    const std::chrono::year_month_day day = dayPick;
+    ConfirmNewDeal([day, isDraw1] {
+        eng::Log::Info("Ovov journey: gameplay_level_id_daily");
+        GameManager::Instance()->DailyDeal(day, isDraw1);
+        GameStates::Instance()->DayPlaying = day;
+    });
 }
 
 void GameplayUI::BgClick() {

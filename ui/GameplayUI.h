@@ -68,6 +68,8 @@ public:
     void HideAnnouncement(bool isDisable);
     void DailyPlayClick(bool isDraw1);
     void NewGameClick();
+    // The new-game button and key: NewGameClick, after asking when a game in progress would be lost.
+    void NewGameButtonClick();
     void UpdateThemesNoti();
 
     // Button handlers.

@@ -191,7 +191,7 @@ void BuildPortrait(GameplayUI* ui) {
     ui->footerButton = footer->Transform();
     const float y = 112.0f;
     RoundButton(ui, "NewGameButton", footer, {0.5f, 0}, {-432, y}, "icon_newgame", "Gameplay_NewGame",
-                [ui] { ui->NewGameClick(); });
+                [ui] { ui->NewGameButtonClick(); });
     RoundButton(ui, "GameModeButton", footer, {0.5f, 0}, {-216, y}, "icon_mode", "Gameplay_Mode",
                 [ui] { ui->GameModeClick(); });
     RoundButton(ui, "DailyButton", footer, {0.5f, 0}, {0, y}, "icon_daily", "Gameplay_DailyBt", [ui] { ui->DailyClick(); });
@@ -236,7 +236,7 @@ void BuildLandscape(GameplayUI* ui) {
     ui->LandScapebottom = bottom->Transform();
     const float y = 96.0f;
     RoundButton(ui, "NewGameButton", bottom, {0, 0}, {110, y}, "icon_newgame", "Gameplay_NewGame",
-                [ui] { ui->NewGameClick(); });
+                [ui] { ui->NewGameButtonClick(); });
     RoundButton(ui, "GameModeButton", bottom, {0, 0}, {310, y}, "icon_mode", "Gameplay_Mode",
                 [ui] { ui->GameModeClick(); });
     RoundButton(ui, "DailyButton", bottom, {0, 0}, {510, y}, "icon_daily", "Gameplay_DailyBt", [ui] { ui->DailyClick(); });

@@ -23,7 +23,7 @@ std::vector<std::string> Keys(const Json& j) {
 TEST(SaveRecords, InitialRecordsHaveTheExactFileForm) {
     EXPECT_EQ(ToJson(Setting{}).dump(),
               R"({"Music":true,"Sound":true,"Noticification":false,"LeftHand":false,"Draw1":true,"ThemesPick":0,)"
-              R"("AvatarPick":0,"TitlePick":0,"LanguagePick":0,"OrientationPick":1})");
+              R"("AvatarPick":0,"TitlePick":0,"LanguagePick":0,"OrientationPick":1,"AskNewDeal":true})");
     EXPECT_EQ(ToJson(DeskDatahistory{}).dump(),
               R"({"deskData":{"Piles":[],"Waste":[],"Foundations":[],"Stock":[]},"score":0,"rerollCount":0,)"
               R"("CardID":-1,"ParentID":-1,"LastPos":{"x":0,"y":0,"z":0},"ParentStatus":3})");
@@ -160,8 +160,9 @@ TEST(SaveRecords, ProfileReadingIsLenient) {
              EXPECT_EQ(s.Lv1, -2147483648);
          },
          true},
-        {"picks the game cannot show", R"({"setting":{"LanguagePick":7,"OrientationPick":2,"ThemesPick":-1,"Draw1":false}})",
+        {"picks the game cannot show", R"({"setting":{"LanguagePick":7,"OrientationPick":2,"ThemesPick":-1,"Draw1":false,"AskNewDeal":"no"}})",
          [&](const PlayerStat& s) {
+             EXPECT_TRUE(s.setting.AskNewDeal);
              EXPECT_EQ(s.setting.LanguagePick, Language::English);
              EXPECT_EQ(s.setting.OrientationPick, Setting::OrientationPortrait);
              EXPECT_EQ(s.setting.ThemesPick, 0);
