@@ -27,15 +27,17 @@ constexpr DialogSetup kDialogs[] = {
     {GameScreen::Home, 0, DialogSetup::Look::Fade},
     {GameScreen::Menu, 1, DialogSetup::Look::SlideUp},
     {GameScreen::GameMode, 2, DialogSetup::Look::PopIn},
-    {GameScreen::DailyChallenge, 2, DialogSetup::Look::Fade},
+    // The daily screen opens from the new-game chooser and draws above it.
+    {GameScreen::DailyChallenge, 3, DialogSetup::Look::Fade},
     {GameScreen::Themes, 2, DialogSetup::Look::Fade},
     {GameScreen::Statistic, 2, DialogSetup::Look::Fade},
     {GameScreen::Leaderboard, 2, DialogSetup::Look::Fade},
     {GameScreen::Settings, 3, DialogSetup::Look::PopIn},
     {GameScreen::Tutorial, 3, DialogSetup::Look::Fade},
     {GameScreen::Languages, 3, DialogSetup::Look::PopIn},
-    {GameScreen::Profiles, 3, DialogSetup::Look::Fade},
     {GameScreen::Result, 4, DialogSetup::Look::PopIn},
+    // The profile opens from the result dialog and draws above it.
+    {GameScreen::Profiles, 5, DialogSetup::Look::Fade},
     {GameScreen::PopUp, 10, DialogSetup::Look::PopIn},
 };
 
