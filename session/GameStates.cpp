@@ -43,6 +43,10 @@ void ClearSlots(DailyDatas& data, std::size_t first, std::size_t last) {
 // (analytics, experience, the daily screen) only leave a trace in the log.
 class GameStates::Hooks : public EndPlayHooks {
 public:
+    explicit Hooks(GameStates& owner) : m_owner(owner) {}
+    void AddExp(PlayerStat&, const CurrentGameState&, LevelInfo& lastLevel, LevelInfo& nextLevel) override {
+        m_owner.AddExp(lastLevel, nextLevel);
+    }
     void SendEvent(const std::string& name, const EventPairs& pairs) override {
         std::string text;
         for (const auto& [key, value] : pairs) text += " " + key + "=" + value;
@@ -78,6 +82,9 @@ public:
     void RefreshModeCaption() override {
         if (auto* hud = Existing<GameplayUI>(false)) hud->SetGamemodeText();
     }
+
+private:
+    GameStates& m_owner;
 };
 
 std::function<void(Setting&)> GameStates::SettingsOverride;
@@ -113,7 +120,7 @@ void GameStates::RollDailyCalendar(DailyDatas& data, std::chrono::year_month_day
 
 // ---- Lifecycle ----
 
-GameStates::GameStates() : m_hooks(std::make_unique<Hooks>()) {}
+GameStates::GameStates() : m_hooks(std::make_unique<Hooks>(*this)) {}
 GameStates::~GameStates() = default;
 
 void GameStates::Awake() {
@@ -145,6 +152,7 @@ void GameStates::OnDestroy() {
 
 void GameStates::OnApplicationPause(bool paused) {
     if (paused) OnQuitGame();
+    else CheckDailyUpkeep();
 }
 
 void GameStates::OnApplicationQuit() { OnQuitGame(); }
@@ -178,6 +186,7 @@ eng::Routine GameStates::loadPlayerData() {
                                                                    "_default"}});
     }
     if (SettingsOverride) SettingsOverride(playerStat.setting);
+    CheckProgressionFields();
     co_await eng::NextFrame{};
 
     isLoadPlayerStat = true;
@@ -215,8 +224,7 @@ eng::Routine GameStates::waitforDoneBooting() {
     co_await eng::WaitUntil([this] { return DoneBooting || !Existing<BootGame>(false); });
     DoneBooting = true;
     co_await eng::NextFrame{};
-    RollDailyCalendar(playerStat.dailyDatas, Today());
-    HEventSystem::Instance()->InitDaily.Raise();
+    RunDailyUpkeep();
     HEventSystem::Instance()->OnThemesSeenChanges.Raise();
     dealFirstDeal();
 }
@@ -324,6 +332,14 @@ void GameStates::ChangeScore(int amount) {
 }
 
 void GameStates::Update() {
+    if (DoneInit && m_app) {
+        // The day is looked at once a second: midnight need not be seen to the frame.
+        m_dayCheckTimer += m_app->GetTime().UnscaledDeltaTime();
+        if (m_dayCheckTimer >= 1.0f) {
+            m_dayCheckTimer = 0.0f;
+            CheckDailyUpkeep();
+        }
+    }
     auto& game = currentGameState;
     if (!game.isPlaying || Pause || !firstMove || !m_app) return;
     const float dt = m_app->GetTime().DeltaTime();

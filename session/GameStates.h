@@ -96,6 +96,20 @@ public:
     // The score as the HUD shows it: in Vegas the bank (MoneyCost + MoneyWon) plus this game's score.
     std::string ScoreText() const;
 
+    // ---- Experience, levels and the daily upkeep (GameStatesProgression.cpp) ----
+    // The player's level triple (level, experience within it, its span).
+    LevelInfo GetLevelInfo() const;
+    LevelInfo CaculateOldLevel(int rawExp) const;
+    // One won game's experience; a new level is posted, a title's level raises the profile dot.
+    void AddExp(LevelInfo& lastLevel, LevelInfo& nextLevel);
+    // The developer panel's addition (whole levels at once); fires OnCheatExp.
+    void AddExpCheat(int value);
+    // Where a new level goes (the game services' leaderboard); until one is set it is logged.
+    static std::function<void(int level)> PostLeaderboard;
+    // The daily calendar's turn of the month and year, run again when the local day has changed
+    // since it last ran (a game left open across midnight, a return from the background).
+    void CheckDailyUpkeep();
+
 protected:
     void Awake() override;
     void Start() override;
@@ -109,6 +123,9 @@ private:
     eng::Routine waitforDoneBooting();
     void dealFirstDeal();
     void CheckForcedUpdate();
+    // Impossible level, title, avatar and daily fields of the profile just read, set right.
+    void CheckProgressionFields();
+    void RunDailyUpkeep();
     void FlushSave();
     bool WriteFiles();
     DealSelection& Deals();
@@ -129,4 +146,6 @@ private:
     bool m_saveDue = false;
     std::uint64_t m_saveSystem = 0;
     eng::Application* m_app = nullptr;
+    std::chrono::year_month_day m_upkeepDay{};
+    float m_dayCheckTimer = 0.0f;
 };
