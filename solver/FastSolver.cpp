@@ -576,26 +576,49 @@ bool FastSolver::RunPlayout(const MeasureSettings& settings, SolverRng& rng, boo
         if (!lastMoved) continue;
         if (!sure) sure = m_desk.faceDown == 0 && (settings.draw1 || m_desk.wasteCount + (m_desk.stockEnd - m_desk.stockBegin) < 2);
         if (m_desk.fcount[0] == 13 && m_desk.fcount[1] == 13 && m_desk.fcount[2] == 13 && m_desk.fcount[3] == 13) {
-            if (keep) {
-                SolverMoveList line;
-                line.SplitChoice = m_splitChoice;
-                line._list.reserve(m_taken.size());
-                for (const Cand& t : m_taken) {
-                    line._list.push_back(t.toLoc == kWasteCode ? SolverMove::StockDraw()
-                                                               : SolverMove{{t.id, t.fromStatus, t.fromLoc, t.fromIndex},
-                                                                            {t.id, t.fromStatus, t.toLoc, t.toIndex}});
-                }
-                m_result->AllWinMove.push_back(std::move(line));
-                m_result->AllFoundationOrder.push_back(m_foundationOrder);
-                m_result->AllFoundationOrderMove.push_back(m_foundationOrderMove);
-                m_result->AllSeeChallengeStep.push_back(m_challengeStep);
-                m_result->OpenInvisibleCard.push_back(-1);
-                m_result->AllMoveFromFoudation.push_back(firstFromFoundation);
-            }
+            if (keep) KeepWin(firstFromFoundation);
             return true;
         }
     }
     return false;
+}
+
+void FastSolver::KeepWin(int firstFromFoundation) {
+    MeasureResult& r = *m_result;
+    const int size = static_cast<int>(m_taken.size());
+    std::size_t slot = r.AllWinMove.size();
+    if (r.shortestOnly) {
+        WinTally& t = r.tally;
+        t.minSteps = t.wins == 0 ? size : std::min(t.minSteps, size);
+        t.maxSteps = t.wins == 0 ? size : std::max(t.maxSteps, size);
+        ++t.wins;
+        t.steps += size;
+        t.choices += m_splitChoice;
+        // Only a strictly shorter win replaces the kept one: the first shortest stays.
+        if (!r.AllWinMove.empty() && size >= static_cast<int>(r.AllWinMove[0]._list.size())) return;
+        slot = 0;
+    }
+    if (slot == r.AllWinMove.size()) {
+        r.AllWinMove.emplace_back();
+        r.AllFoundationOrder.emplace_back();
+        r.AllFoundationOrderMove.emplace_back();
+        r.AllSeeChallengeStep.emplace_back();
+        r.AllMoveFromFoudation.push_back(0);
+        r.OpenInvisibleCard.push_back(-1);
+    }
+    SolverMoveList& line = r.AllWinMove[slot];
+    line.SplitChoice = m_splitChoice;
+    line._list.clear();
+    line._list.reserve(m_taken.size());
+    for (const Cand& t : m_taken) {
+        line._list.push_back(t.toLoc == kWasteCode ? SolverMove::StockDraw()
+                                                   : SolverMove{{t.id, t.fromStatus, t.fromLoc, t.fromIndex},
+                                                                {t.id, t.fromStatus, t.toLoc, t.toIndex}});
+    }
+    r.AllFoundationOrder[slot] = m_foundationOrder;
+    r.AllFoundationOrderMove[slot] = m_foundationOrderMove;
+    r.AllSeeChallengeStep[slot] = m_challengeStep;
+    r.AllMoveFromFoudation[slot] = firstFromFoundation;
 }
 
 namespace {
@@ -609,7 +632,18 @@ std::uint32_t TableSizeFor(int maxStep) {
 
 MeasureResult FastSolver::Measure(const std::vector<int>& deskCode, const std::vector<ChallengeCardInfo>& challenges,
                                   const MeasureSettings& settings, SolverRng& rng) {
+    return MeasureInto(deskCode, challenges, settings, rng, false);
+}
+
+MeasureResult FastSolver::MeasureShortest(const std::vector<int>& deskCode, const std::vector<ChallengeCardInfo>& challenges,
+                                          const MeasureSettings& settings, SolverRng& rng) {
+    return MeasureInto(deskCode, challenges, settings, rng, true);
+}
+
+MeasureResult FastSolver::MeasureInto(const std::vector<int>& deskCode, const std::vector<ChallengeCardInfo>& challenges,
+                                      const MeasureSettings& settings, SolverRng& rng, bool shortestOnly) {
     MeasureResult result;
+    result.shortestOnly = shortestOnly;
     m_result = &result;
     Deal(deskCode, m_start);
     m_challengeMask.assign(challenges.size() * 52, 0);

@@ -19,6 +19,11 @@ public:
     MeasureResult Measure(const std::vector<int>& deskCode, const std::vector<ChallengeCardInfo>& challenges,
                           const MeasureSettings& settings, SolverRng& rng);
 
+    // The same playouts, keeping only the first shortest win and the counts over all wins
+    // (MeasureResult::shortestOnly): what the batch driver needs for the same record.
+    MeasureResult MeasureShortest(const std::vector<int>& deskCode, const std::vector<ChallengeCardInfo>& challenges,
+                                  const MeasureSettings& settings, SolverRng& rng);
+
     // Plays a single playout on the deal; answers true when it wins (for benchmarks).
     bool Playout(const std::vector<int>& deskCode, const MeasureSettings& settings, SolverRng& rng);
 
@@ -56,7 +61,10 @@ public:
     static constexpr int kPerPile = 48;  // a run of 13 with three moves each, and a king's six empty piles
 
 private:
+    MeasureResult MeasureInto(const std::vector<int>& deskCode, const std::vector<ChallengeCardInfo>& challenges,
+                              const MeasureSettings& settings, SolverRng& rng, bool shortestOnly);
     bool RunPlayout(const MeasureSettings& settings, SolverRng& rng, bool keep);
+    void KeepWin(int firstFromFoundation);
     bool IsSeen(int challenge) const;
     bool Taken(std::uint32_t key) const;
     void MarkTaken(std::uint32_t key);

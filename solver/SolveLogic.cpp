@@ -1,7 +1,8 @@
 #include "solver/SolveLogic.h"
 
 #include <algorithm>
-#include <numeric>
+#include <climits>
+#include <cstdint>
 
 namespace solver {
 
@@ -28,6 +29,20 @@ bool CompareMoveList(const SolverMoveList& a, const SolverMoveList& b) {
     return true;
 }
 
+WinTally TallyOf(const MeasureResult& result) {
+    if (result.shortestOnly) return result.tally;
+    WinTally t;
+    for (const auto& win : result.AllWinMove) {
+        const int size = static_cast<int>(win._list.size());
+        t.minSteps = t.wins == 0 ? size : std::min(t.minSteps, size);
+        t.maxSteps = t.wins == 0 ? size : std::max(t.maxSteps, size);
+        ++t.wins;
+        t.steps += size;
+        t.choices += win.SplitChoice;
+    }
+    return t;
+}
+
 int WinRateOf(int wins, int runs) { return runs > 0 ? static_cast<int>(static_cast<long long>(wins) * 100 / runs) : 0; }
 
 std::optional<SavedDeskData> SummarizeDeal(const std::vector<int>& deskCode, const MeasureResult& result, int maxTestRun,
@@ -36,37 +51,28 @@ std::optional<SavedDeskData> SummarizeDeal(const std::vector<int>& deskCode, con
         if (why) *why = reason;
         return std::nullopt;
     };
-    const int n = static_cast<int>(result.AllWinMove.size());
+    const WinTally tally = TallyOf(result);
+    const int n = tally.wins;
     if (n == 0) return refuse("no win");
     const int winRate = WinRateOf(n, maxTestRun);
     if (winRate < filters.minWinRate || winRate > filters.maxWinRate) return refuse("win rate");
 
-    // w: the first won playout with the fewest moves. A stable sort keeps it first among equals,
-    // so the stored line and w's statistics always belong to the same playout.
+    // w: the first won playout with the fewest moves, which is also the first entry of a stable
+    // sort by length, so the stored line and w's statistics always belong to the same playout.
     std::size_t w = 0;
     for (std::size_t i = 1; i < result.AllWinMove.size(); ++i) {
         if (result.AllWinMove[i]._list.size() < result.AllWinMove[w]._list.size()) w = i;
-    }
-    std::vector<std::size_t> order(result.AllWinMove.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        return result.AllWinMove[a]._list.size() < result.AllWinMove[b]._list.size();
-    });
-    long long choices = 0, steps = 0;
-    for (const auto& win : result.AllWinMove) {
-        choices += win.SplitChoice;
-        steps += static_cast<long long>(win._list.size());
     }
 
     SavedDeskData record;
     record.DeskCode = deskCode;
     record.TestRun = maxTestRun;
     record.WinCount = n;
-    record.MinWinStep = static_cast<int>(result.AllWinMove[order.front()]._list.size());
-    record.AvgWinStep = static_cast<int>(steps / n);
-    record.MaxWinStep = static_cast<int>(result.AllWinMove[order.back()]._list.size());
+    record.MinWinStep = tally.minSteps;
+    record.AvgWinStep = static_cast<int>(tally.steps / n);
+    record.MaxWinStep = tally.maxSteps;
     record.WinRate = winRate;
-    record.AvgChoice = static_cast<int>(choices / n);
+    record.AvgChoice = static_cast<int>(tally.choices / n);
 
     if (record.MinWinStep < filters.minStep || record.MinWinStep > filters.maxStep) return refuse("shortest win");
     const int fromFoundation = result.AllMoveFromFoudation[w];
@@ -78,7 +84,7 @@ std::optional<SavedDeskData> SummarizeDeal(const std::vector<int>& deskCode, con
         return refuse("challenge steps");
     }
 
-    record.WinMove = result.AllWinMove[order.front()];
+    record.WinMove = result.AllWinMove[w];
     record.FoundationOrder = result.AllFoundationOrder[w];
     record.FoundationOrderMove = result.AllFoundationOrderMove[w];
     std::string text;
@@ -122,16 +128,42 @@ nlohmann::ordered_json ToJson(const SavedDeskData& r) {
 
 std::string ToJsonLine(const SavedDeskData& record) { return ToJson(record).dump(); }
 
+nlohmann::json ParseBoundedJson(const std::string& text) {
+    int depth = 0;
+    bool tooDeep = false;
+    nlohmann::json::parser_callback_t limit = [&](int d, nlohmann::json::parse_event_t event, nlohmann::json&) {
+        if (event == nlohmann::json::parse_event_t::object_start || event == nlohmann::json::parse_event_t::array_start) {
+            depth = d + 1;
+            if (depth > kMaxJsonDepth) tooDeep = true;
+        }
+        return !tooDeep;
+    };
+    auto json = nlohmann::json::parse(text, limit, false);
+    if (tooDeep) return nlohmann::json(nlohmann::json::value_t::discarded);
+    return json;
+}
+
+std::optional<long long> ExactInteger(const nlohmann::json& v) {
+    if (v.is_number_unsigned()) {
+        const auto u = v.get<std::uint64_t>();
+        if (u > static_cast<std::uint64_t>(LLONG_MAX)) return std::nullopt;
+        return static_cast<long long>(u);
+    }
+    if (v.is_number_integer()) return v.get<long long>();
+    return std::nullopt;
+}
+
 namespace {
 
 bool ReadInt(const nlohmann::json& json, const char* key, int& out, std::string* error, const std::string& where) {
     auto it = json.find(key);
     if (it == json.end()) return true;
-    if (!it->is_number_integer()) {
+    const auto exact = ExactInteger(*it);
+    if (!exact) {
         if (error) *error = where + key + " is not an integer";
         return false;
     }
-    const auto value = it->get<long long>();
+    const long long value = *exact;
     if (value < INT_MIN || value > INT_MAX) {
         if (error) *error = where + key + " is out of range";
         return false;
@@ -150,11 +182,12 @@ bool ReadIntList(const nlohmann::json& json, const char* key, std::vector<int>& 
     out.clear();
     for (std::size_t i = 0; i < it->size(); ++i) {
         const auto& v = (*it)[i];
-        if (!v.is_number_integer() || v.get<long long>() < INT_MIN || v.get<long long>() > INT_MAX) {
-            if (error) *error = std::string(key) + "[" + std::to_string(i) + "] is not an integer";
+        const auto value = ExactInteger(v);
+        if (!value || *value < INT_MIN || *value > INT_MAX) {
+            if (error) *error = std::string(key) + "[" + std::to_string(i) + "] is not an integer in range";
             return false;
         }
-        out.push_back(v.get<int>());
+        out.push_back(static_cast<int>(*value));
     }
     return true;
 }
@@ -235,9 +268,9 @@ std::optional<SavedDeskData> SavedDeskDataFromJson(const nlohmann::json& json, s
 
 std::optional<SavedDeskData> SavedDeskDataFromText(const std::string& text, std::string* error) {
     const auto end = text.find('\n');
-    auto json = nlohmann::json::parse(text.substr(0, end), nullptr, false);
+    auto json = ParseBoundedJson(text.substr(0, end));
     if (json.is_discarded()) {
-        if (error) *error = "the first line is not JSON";
+        if (error) *error = "the first line is not JSON (or nests deeper than " + std::to_string(kMaxJsonDepth) + ")";
         return std::nullopt;
     }
     return SavedDeskDataFromJson(json, error);

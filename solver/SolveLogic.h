@@ -18,6 +18,9 @@ bool isSeeChallengeFitDesire(const std::vector<int>& min, const std::vector<int>
 // Equal length, and equal ID, index, LocationCode and status of both ends at every position.
 bool CompareMoveList(const SolverMoveList& a, const SolverMoveList& b);
 
+// The counts over the won playouts: `result.tally` when it keeps only the shortest win.
+WinTally TallyOf(const MeasureResult& result);
+
 // WinCount * 100 / runs, 0 when there are no runs.
 int WinRateOf(int wins, int runs);
 
@@ -38,6 +41,15 @@ std::string ToJsonLine(const SavedDeskData& record);
 // Gives nothing and sets `error` (naming the field) when the text is not a usable record.
 std::optional<SavedDeskData> SavedDeskDataFromJson(const nlohmann::json& json, std::string* error);
 std::optional<SavedDeskData> SavedDeskDataFromText(const std::string& text, std::string* error);
+
+// Nesting limit of the JSON the tool reads: far above any record, far below a deep stack.
+constexpr int kMaxJsonDepth = 64;
+
+// Parses JSON text no deeper than kMaxJsonDepth; a discarded value (is_discarded) otherwise.
+nlohmann::json ParseBoundedJson(const std::string& text);
+
+// The exact value of an integer JSON number (signed or unsigned), or nothing: never wrapped.
+std::optional<long long> ExactInteger(const nlohmann::json& value);
 
 // True when `code` holds each of 0 ... 51 exactly once.
 bool IsPermutation52(const std::vector<int>& code);

@@ -44,7 +44,19 @@ struct SolverMoveList {
 // Cards a deal generator layout asks to see: the rules core's record.
 using ::ChallengeCardInfo;
 
-// Everything one measurement keeps, one entry per won playout, in playout order.
+// Counts over every won playout of a measurement.
+struct WinTally {
+    int wins = 0;
+    long long steps = 0;    // entries of the won lines, summed
+    long long choices = 0;  // their SplitChoice, summed
+    int minSteps = 0;
+    int maxSteps = 0;
+    bool operator==(const WinTally&) const = default;
+};
+
+// Everything one measurement keeps, one entry per won playout, in playout order. A measurement
+// made for the batch driver keeps only the first shortest win (`shortestOnly`) and counts the
+// rest in `tally`: the record is the same, and no line is copied for a win that cannot be it.
 struct MeasureResult {
     std::vector<SolverMoveList> AllWinMove;
     std::vector<std::vector<int>> AllFoundationOrder;
@@ -52,6 +64,8 @@ struct MeasureResult {
     std::vector<std::vector<int>> AllSeeChallengeStep;
     std::vector<int> AllMoveFromFoudation;
     std::vector<int> OpenInvisibleCard;
+    bool shortestOnly = false;
+    WinTally tally;  // kept when shortestOnly
     bool operator==(const MeasureResult&) const = default;
 };
 

@@ -2,6 +2,8 @@
 // library, collect, export, index, build the daily table, pack and replay.
 #include "app/tool/ToolCommands.h"
 
+#include "app/tool/ShardCli.h"
+
 #include "engine/core/FileIO.h"
 #include "engine/core/Folders.h"
 #include "engine/core/Log.h"
@@ -22,7 +24,10 @@
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <regex>
 #include <sstream>
+
+#include <csignal>
 #include <unistd.h>
 
 namespace tool {
@@ -60,6 +65,29 @@ void Summarize(const BatchOutcome& o) {
     eng::Log::Info("draw {}: tried {}, kept per bucket{}, {:.0f} s, seed {}", o.draw, o.tried, kept, o.seconds, o.seed);
 }
 
+// Scratch files are named by the process that made them; those of a process that no longer runs
+// (killed mid-run) are removed, so they do not pile up.
+void RemoveStaleScratch(const fs::path& dir) {
+    static const std::regex kScratch(R"(^(?:tmp_draw\d+|tmp_solve|replay)_(\d+)(?:_\d+)?\.data$)");
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) return;
+    for (const auto& entry : fs::directory_iterator(dir, ec)) {
+        std::smatch m;
+        const std::string name = entry.path().filename().string();
+        if (!std::regex_match(name, m, kScratch)) continue;
+        const long long pid = std::stoll(m[1].str());
+        if (pid > 0 && pid < (1LL << 31) && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) fs::remove(entry.path(), ec);
+    }
+}
+
+// A file the user named: whole, regular and of a sane size, or an error line and nothing.
+std::optional<std::string> ReadUserFile(const char* command, const std::string& file, std::size_t maxBytes = kMaxInputFile) {
+    std::string error;
+    auto text = ReadInputFile(file, maxBytes, &error);
+    if (!text) eng::Log::Error("{}: cannot read {}", command, error);
+    return text;
+}
+
 struct SolveOptions {
     std::string deck;
     std::string deckJson;
@@ -74,11 +102,8 @@ struct SolveOptions {
 int RunSolve(const SolveOptions& o) {
     std::string text = o.deckJson;
     if (!o.deck.empty()) {
-        auto file = eng::FileIO::ReadText(o.deck);
-        if (!file) {
-            eng::Log::Error("solve: cannot read the deck file {}", o.deck);
-            return 1;
-        }
+        auto file = ReadUserFile("solve", o.deck);
+        if (!file) return 1;
         text = *file;
     }
     std::string error;
@@ -94,6 +119,7 @@ int RunSolve(const SolveOptions& o) {
         const fs::path scratch = eng::Folders::Data() / "SolitaireTemp" / fmt::format("tmp_solve_{}.data", ::getpid());
         std::error_code ec;
         fs::create_directories(scratch.parent_path(), ec);
+        RemoveStaleScratch(scratch.parent_path());
         if (!eng::FileIO::WriteAtomic(scratch, DeskJsonLine(code))) {
             eng::Log::Error("solve: cannot write the scratch file {}", scratch.string());
             return 1;
@@ -143,6 +169,8 @@ struct GenerateOptions {
     int minWinStep = 0, maxWinStep = INT_MAX;
     int minFromFoundation = INT_MIN, maxFromFoundation = INT_MAX;
     std::vector<int> minChallenge, maxChallenge;
+    Shard shard;
+    double maxSeconds = -1;
 };
 
 BatchSettings SettingsOf(const GenerateOptions& o, std::string* error) {
@@ -161,12 +189,12 @@ BatchSettings SettingsOf(const GenerateOptions& o, std::string* error) {
     s.filters.maxSeeChallenge = o.maxChallenge;
     s.patterns = std::set<int>(o.patterns.begin(), o.patterns.end());
     if (!o.layout.empty()) {
-        auto text = eng::FileIO::ReadText(o.layout);
+        std::string why;
+        auto text = ReadInputFile(o.layout, kMaxInputFile, &why);
         if (!text) {
-            *error = "cannot read the layout file " + o.layout;
+            *error = "cannot read the layout file " + why;
             return s;
         }
-        std::string why;
         auto layout = ParseLayoutText(*text, &why);
         if (!layout) {
             *error = o.layout + ": " + why;
@@ -177,10 +205,13 @@ BatchSettings SettingsOf(const GenerateOptions& o, std::string* error) {
     if (o.seedGiven) s.seed = o.seed;
     s.threads = o.threads;
     s.root = ToolRoot(o.out);
-    s.scratchDir = eng::Folders::Data() / "SolitaireTemp";
+    s.shard = o.shard;
+    s.maxSeconds = o.maxSeconds;
     s.deskIdPrefix = o.prefix;
     s.fresh = o.fresh;
     s.maxDeals = o.maxDeals;
+    // Contradictory filters are refused before anything starts or is written.
+    if (error->empty()) *error = CheckSettings(s);
     return s;
 }
 
@@ -252,12 +283,9 @@ int RunCollect(const std::vector<std::string>& files, const std::string& out, st
 
 bool ReadLvDatas(const std::string& file, GamePlayLvDatas& out) {
     if (file.empty()) return true;
-    auto text = eng::FileIO::ReadText(file);
-    if (!text) {
-        eng::Log::Error("export: cannot read {}", file);
-        return false;
-    }
-    auto json = nlohmann::json::parse(*text, nullptr, false);
+    auto text = ReadUserFile("export", file);
+    if (!text) return false;
+    auto json = ParseBoundedJson(*text);
     std::string error;
     if (json.is_discarded() || !GamePlayLvDatas::FromJson(json, out, &error)) {
         eng::Log::Error("export: {}: {}", file, json.is_discarded() ? std::string("not JSON") : error);
@@ -290,8 +318,9 @@ int RunIndex(const std::string& library, const std::string& index) {
     ResourcesDeskPath paths;
     const fs::path target = IndexPathOf(library, index);
     // Keep the daily table of an existing index: indexing only refreshes the name lists.
-    if (auto text = eng::FileIO::ReadText(target)) {
-        auto json = nlohmann::json::parse(*text, nullptr, false);
+    std::error_code existsError;
+    if (auto text = fs::exists(target, existsError) ? ReadUserFile("index", target.string()) : std::nullopt) {
+        auto json = ParseBoundedJson(*text);
         std::string error;
         if (json.is_discarded() || !ResourcesDeskPath::FromJson(json, paths, &error)) {
             eng::Log::Warning("index: {} is unreadable; writing a fresh one", target.string());
@@ -373,23 +402,16 @@ int RunReplay(const std::string& file, int givenDraw, bool quiet) {
     const bool many = file.size() > 6 && (file.ends_with(".jsonl") || file.ends_with(".jsonl.xz"));
     if (many) {
         results = ReadPackedResults(file, &error);
-    } else {
-        auto text = eng::FileIO::ReadText(file);
-        if (!text) error = "cannot read " + file;
-        else if (auto record = SavedDeskDataFromText(*text, &error)) results.push_back({file, *record});
+    } else if (auto text = ReadInputFile(file, kMaxInputFile, &error)) {
+        if (auto record = SavedDeskDataFromText(*text, &error)) results.push_back({file, *record});
     }
     if (!error.empty()) {
         eng::Log::Error("replay: {}", error);
         return 1;
     }
-    // The replay plays from its own scratch copy of the deal, never from a worker's file.
-    const fs::path scratch = eng::Folders::Data() / "SolitaireTemp" / fmt::format("replay_{}.data", ::getpid());
-    std::error_code ec;
-    fs::create_directories(scratch.parent_path(), ec);
     int won = 0, lost = 0;
     for (const auto& r : results) {
         const int draw = DrawOf(givenDraw, r.Path);
-        std::string why;
         if (draw == 0) {
             eng::Log::Error("replay: {}: cannot tell the draw mode; pass --draw 1 or 3", r.Path);
             ++lost;
@@ -400,10 +422,6 @@ int RunReplay(const std::string& file, int givenDraw, bool quiet) {
             ++lost;
             continue;
         }
-        if (!eng::FileIO::WriteAtomic(scratch, DeskJsonLine(r.record.DeskCode))) {
-            eng::Log::Error("replay: cannot write {}", scratch.string());
-            return 1;
-        }
         if (!many) {
             // The numbers the tool shows for a loaded result (ReadResult).
             const auto& d = r.record;
@@ -412,9 +430,9 @@ int RunReplay(const std::string& file, int givenDraw, bool quiet) {
                         d.TestRun, d.WinCount, d.MinWinStep, d.AvgWinStep, d.MaxWinStep, d.WinRate, d.AvgChoice, d.SeeChallengeStep.c_str(),
                         d.MoveFromFoudation, d.WinMove->SplitChoice);
         }
-        auto copy = eng::FileIO::ReadText(scratch);
+        // The replay plays from its own copy of the deal, never from a file another run writes.
         std::vector<std::string> steps;
-        const ReplayOutcome outcome = ReplayWinMove(copy ? *copy : std::string(), *r.record.WinMove, draw == 1, many || quiet ? nullptr : &steps);
+        const ReplayOutcome outcome = ReplayWinMove(DeskJsonLine(r.record.DeskCode), *r.record.WinMove, draw == 1, many || quiet ? nullptr : &steps);
         for (const auto& s : steps) std::printf("%s\n", s.c_str());
         if (outcome.won) {
             ++won;
@@ -424,19 +442,33 @@ int RunReplay(const std::string& file, int givenDraw, bool quiet) {
             std::printf("%s: NOT WON: %s\n", r.Path.c_str(), outcome.error.c_str());
         }
     }
-    fs::remove(scratch, ec);
     if (many) std::printf("%d of %zu winning lines replay to a win\n", won, results.size());
     return lost == 0 && won > 0 ? 0 : 1;
+}
+
+int RunMerge(const std::vector<std::string>& trees, const std::string& out) {
+    std::vector<fs::path> roots(trees.begin(), trees.end());
+    const fs::path target = ToolRoot(out);
+    std::error_code ec;
+    if (fs::exists(target / "DeskData", ec) || fs::exists(target / "DeskData_DeskCode", ec)) {
+        eng::Log::Error("merge: {} already holds deal files; give an empty --out", target.string());
+        return 1;
+    }
+    MergeOutcome outcome;
+    if (const std::string error = MergeShards(roots, target, &outcome); !error.empty()) {
+        eng::Log::Error("merge: {}", error);
+        return 1;
+    }
+    eng::Log::Info("merge: {} shard trees, {} draw-one and {} draw-three deals into {}", outcome.shards, outcome.deals[0], outcome.deals[1],
+                   target.string());
+    return 0;
 }
 
 // Checks a layout and saves it as the tool's saved layout {"vs": [52 texts]} in
 // SolitaireTool/InputData, named by the current time in ticks (ExportInputData).
 int RunLayout(const std::string& file, const std::string& out) {
-    auto text = eng::FileIO::ReadText(file);
-    if (!text) {
-        eng::Log::Error("layout: cannot read {}", file);
-        return 1;
-    }
+    auto text = ReadUserFile("layout", file);
+    if (!text) return 1;
     std::string error;
     if (!ParseLayoutText(*text, &error)) {
         eng::Log::Error("layout: {}: {}", file, error);
@@ -444,7 +476,7 @@ int RunLayout(const std::string& file, const std::string& out) {
     }
     // Keep the cell texts as written, in deck-position order.
     std::vector<std::string> cells;
-    const auto json = nlohmann::json::parse(*text, nullptr, false);
+    const auto json = ParseBoundedJson(*text);
     if (!json.is_discarded() && json.is_object() && json.contains("vs")) {
         for (const auto& v : json["vs"]) cells.push_back(v.is_string() ? v.get<std::string>() : std::string());
     } else {
@@ -512,6 +544,9 @@ void RegisterSolverCommands(CLI::App& app, int& exitCode) {
     g->add_option("--max-move-from-foundation", gen->maxFromFoundation, "Filter: first move from a foundation at most");
     g->add_option("--min-challenge", gen->minChallenge, "Filter: per challenge, the lowest step")->delimiter(',');
     g->add_option("--max-challenge", gen->maxChallenge, "Filter: per challenge, the highest step")->delimiter(',');
+    AddShardOption(g, gen->shard);
+    g->add_option("--max-seconds", gen->maxSeconds, "Stop after this much batch time (it continues when started again)")
+        ->check(CLI::Range(0.0, 1e9));
     g->callback([gen, genSeed, &exitCode]() {
         gen->seedGiven = genSeed->count() > 0;
         exitCode = RunGenerate(*gen);
@@ -524,6 +559,7 @@ void RegisterSolverCommands(CLI::App& app, int& exitCode) {
     a->add_option("--max-step", autoOpts->maxStep, "Move limit of one playout (default 500)")->check(CLI::Range(1, 100000));
     a->add_option("--out", autoOpts->out, "Output tree (default: the documents folder's SolitaireTool)");
     a->add_flag("--fresh", autoOpts->fresh, "Start over instead of continuing");
+    AddShardOption(a, autoOpts->shard);
     a->callback([autoOpts, autoSeed, &exitCode]() {
         autoOpts->seedGiven = autoSeed->count() > 0;
         exitCode = RunAutoGen(*autoOpts);
@@ -570,6 +606,13 @@ void RegisterSolverCommands(CLI::App& app, int& exitCode) {
     p->add_option("--from", (*packOpts)[0], "Generated tree (default: the documents folder's SolitaireTool)");
     p->add_option("--library", (*packOpts)[1], "The game's DeskData_DeskCode folder")->required();
     p->callback([packOpts, &exitCode]() { exitCode = RunPack((*packOpts)[0], (*packOpts)[1]); });
+
+    auto mergeTrees = std::make_shared<std::vector<std::string>>();
+    auto mergeOut = std::make_shared<std::string>();
+    auto* mg = app.add_subcommand("merge", "Join the trees of finished shards (--shard K/N) into the tree one run makes");
+    mg->add_option("shards", *mergeTrees, "The shards' output trees")->required()->check(CLI::ExistingDirectory);
+    mg->add_option("--out", *mergeOut, "The joined tree (default: the documents folder's SolitaireTool)");
+    mg->callback([mergeTrees, mergeOut, &exitCode]() { exitCode = RunMerge(*mergeTrees, *mergeOut); });
 
     auto layoutOpts = std::make_shared<std::array<std::string, 2>>();
     auto* l = app.add_subcommand("layout", "Check a layout and save it as a saved layout in SolitaireTool/InputData");

@@ -1,7 +1,9 @@
 #include "solver/tool/LibraryFiles.h"
 
 #include "engine/core/FileIO.h"
+#include "engine/core/Log.h"
 #include "solver/SolveLogic.h"
+#include "solver/tool/BatchRunner.h"
 #include "solver/tool/ResultFiles.h"
 
 #include <fmt/format.h>
@@ -20,8 +22,8 @@ std::vector<std::string> ListNames(const fs::path& folder) {
     std::error_code ec;
     if (!fs::is_directory(folder, ec)) return names;
     for (const auto& entry : fs::directory_iterator(folder, ec)) {
-        if (!entry.is_regular_file()) continue;
-        if (entry.path().extension() == ".meta") continue;
+        // Deal files only: ".meta" files, and ".tmp" files a kill left behind, are not deals.
+        if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
         names.push_back(entry.path().stem().string());
     }
     std::sort(names.begin(), names.end());
@@ -182,12 +184,12 @@ bool GamePlayLvDatas::FromJson(const nlohmann::json& json, GamePlayLvDatas& out,
 void MakeData(const std::vector<fs::path>& files, SolverRng& rng, GamePlayLvDatas& out, std::string* error) {
     GamePlayLvDatas collected;
     for (const auto& file : files) {
-        auto text = eng::FileIO::ReadText(file);
+        std::string why;
+        auto text = ReadInputFile(file, kMaxInputFile, &why);
         if (!text) {
-            if (error) *error = "cannot read " + file.string();
+            if (error) *error = why;
             return;
         }
-        std::string why;
         auto record = SavedDeskDataFromText(*text, &why);
         if (!record) {
             if (error) *error = file.string() + ": " + why;
@@ -237,51 +239,109 @@ std::string exportdata(const fs::path& root, const GamePlayLvDatas& Draw1Prefab,
     return {};
 }
 
-std::string PackLibrary(const fs::path& root, const fs::path& library, int* packed) {
+namespace {
+
+// Everything pack writes, worked out and checked before anything is written.
+struct PackPlan {
+    std::vector<std::pair<fs::path, std::string>> files;  // relative to the library
     int count = 0;
+};
+
+std::string PlanPack(const fs::path& root, PackPlan& plan) {
     for (int draw : {1, 3}) {
         std::string lines;
         for (int bucket = 0; bucket < 10; ++bucket) {
             const fs::path folder = root / "DeskData" / std::to_string(draw) / std::to_string(bucket);
             for (const auto& name : ListNames(folder)) {
                 const fs::path file = folder / (name + ".json");
-                auto text = eng::FileIO::ReadText(file);
-                if (!text) return "cannot read " + file.string();
                 std::string why;
+                auto text = ReadInputFile(file, kMaxInputFile, &why);
+                if (!text) return why;
                 auto record = SavedDeskDataFromText(*text, &why);
                 if (!record) return file.string() + ": " + why;
                 if (!IsPermutation52(record->DeskCode)) return file.string() + ": DeskCode is not a permutation of 0-51";
                 if (winrateSubPath(record->WinRate) != bucket) return file.string() + ": its win rate does not belong in bucket " + std::to_string(bucket);
-                const fs::path codeDir = library / std::to_string(draw) / std::to_string(bucket);
-                std::error_code ec;
-                fs::create_directories(codeDir, ec);
-                if (ec) return "cannot create " + codeDir.string();
-                if (!eng::FileIO::WriteAtomic(codeDir / (name + ".json"), DeckCodeText(record->DeskCode))) {
-                    return "cannot write " + (codeDir / (name + ".json")).string();
-                }
+                plan.files.emplace_back(fs::path(std::to_string(draw)) / std::to_string(bucket) / (name + ".json"), DeckCodeText(record->DeskCode));
                 nlohmann::ordered_json line;
                 line["Path"] = fmt::format("{}/{}/{}", draw, bucket, name);
                 const nlohmann::ordered_json body = ToJson(*record);
                 for (auto it = body.begin(); it != body.end(); ++it) line[it.key()] = it.value();
                 lines += line.dump() + "\n";
-                ++count;
+                ++plan.count;
             }
         }
         std::string why;
-        const std::string xz = XzCompress(lines, &why);
+        std::string xz = XzCompress(lines, &why);
         if (!why.empty()) return why;
-        const fs::path out = library / fmt::format("results_draw{}.jsonl.xz", draw);
-        if (!eng::FileIO::WriteAtomic(out, xz)) return "cannot write " + out.string();
+        plan.files.emplace_back(fmt::format("results_draw{}.jsonl.xz", draw), std::move(xz));
     }
-    if (packed) *packed = count;
+    return {};
+}
+
+} // namespace
+
+std::string PackLibrary(const fs::path& root, const fs::path& library, int* packed) {
+    PackPlan plan;
+    if (std::string why = PlanPack(root, plan); !why.empty()) return why;
+    if (plan.count == 0) return "no deals in " + (root / "DeskData").string();
+    for (int draw : {1, 3}) {
+        bool done = false;
+        if (auto saved = ReadBatchState(root, draw, &done); saved && !done) {
+            eng::Log::Warning("pack: the draw-{} batch in {} is not finished; packing the deals it kept so far", draw, root.string());
+        }
+    }
+    // All or nothing: the new library is written whole beside the old one, then takes its place.
+    std::error_code ec;
+    const fs::path target = fs::absolute(library, ec).lexically_normal();
+    const fs::path fresh = target.parent_path() / (target.filename().string() + ".packing");
+    const fs::path old = target.parent_path() / (target.filename().string() + ".old");
+    fs::remove_all(fresh, ec);
+    for (const auto& [relative, contents] : plan.files) {
+        const fs::path file = fresh / relative;
+        fs::create_directories(file.parent_path(), ec);
+        if (ec || !WriteWhole(file, contents, false)) {
+            fs::remove_all(fresh, ec);
+            return "cannot write " + file.string();
+        }
+    }
+    // Files of the old library that pack does not make (notes, art) move over unchanged.
+    if (fs::is_directory(target, ec)) {
+        for (const auto& entry : fs::directory_iterator(target, ec)) {
+            const std::string name = entry.path().filename().string();
+            if (name == "1" || name == "3" || (name.starts_with("results_draw") && name.ends_with(".jsonl.xz"))) continue;
+            fs::copy(entry.path(), fresh / name, fs::copy_options::recursive, ec);
+            if (ec) {
+                fs::remove_all(fresh, ec);
+                return "cannot copy " + entry.path().string() + " into the new library";
+            }
+        }
+    }
+    SyncTree(fresh);
+    fs::remove_all(old, ec);
+    if (fs::exists(target, ec)) {
+        fs::rename(target, old, ec);
+        if (ec) {
+            fs::remove_all(fresh, ec);
+            return "cannot move the old library " + target.string() + " aside: " + ec.message();
+        }
+    }
+    fs::rename(fresh, target, ec);
+    if (ec) {
+        const std::string why = ec.message();
+        fs::rename(old, target, ec);  // put the old one back
+        return "cannot put the new library in place at " + target.string() + ": " + why;
+    }
+    fs::remove_all(old, ec);
+    if (packed) *packed = plan.count;
     return {};
 }
 
 std::vector<PackedResult> ReadPackedResults(const fs::path& file, std::string* error) {
     std::vector<PackedResult> results;
-    auto raw = eng::FileIO::ReadText(file);
+    std::string readError;
+    auto raw = ReadInputFile(file, kMaxPackedFile, &readError);
     if (!raw) {
-        if (error) *error = "cannot read " + file.string();
+        if (error) *error = readError;
         return {};
     }
     std::string text = *raw;
@@ -299,7 +359,7 @@ std::vector<PackedResult> ReadPackedResults(const fs::path& file, std::string* e
     while (std::getline(stream, line)) {
         ++number;
         if (line.empty()) continue;
-        auto json = nlohmann::json::parse(line, nullptr, false);
+        auto json = ParseBoundedJson(line);
         std::string why;
         if (json.is_discarded() || !json.is_object()) {
             if (error) *error = fmt::format("{} line {} is not a JSON object", file.string(), number);

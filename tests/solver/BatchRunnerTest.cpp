@@ -38,7 +38,6 @@ protected:
         s.seed = 77;
         s.threads = threads;
         s.root = m_dir / name;
-        s.scratchDir = m_dir / name / "scratch";
         s.progress = false;
         return s;
     }
