@@ -1,6 +1,9 @@
 #pragma once
-// The solver's own pseudo-random generator (xoshiro256**, seeded through SplitMix64), so that a
-// seed gives the same deals and the same playouts on every machine and standard library.
+// The solver's random numbers: the shared xoshiro256** generator with the solver's own range
+// mapping (multiply-and-reject), so that a seed gives the same deals and the same playouts on
+// every machine and standard library.
+#include "base/Xoshiro256.h"
+
 #include <cstdint>
 
 namespace solver {
@@ -9,22 +12,9 @@ class SolverRng {
 public:
     explicit SolverRng(std::uint64_t seed = 0) { Seed(seed); }
 
-    void Seed(std::uint64_t seed) {
-        std::uint64_t x = seed;
-        for (auto& word : m_state) word = SplitMix64(x);
-    }
+    void Seed(std::uint64_t seed) { m_generator.Seed(seed); }
 
-    std::uint64_t Next() {
-        const std::uint64_t result = Rotl(m_state[1] * 5, 7) * 9;
-        const std::uint64_t t = m_state[1] << 17;
-        m_state[2] ^= m_state[0];
-        m_state[3] ^= m_state[1];
-        m_state[1] ^= m_state[2];
-        m_state[0] ^= m_state[3];
-        m_state[2] ^= t;
-        m_state[3] = Rotl(m_state[3], 45);
-        return result;
-    }
+    std::uint64_t Next() { return m_generator.Next(); }
 
     // Uniform in 0 ... n - 1 (n >= 1), without modulo bias (multiply-and-reject).
     int Range(int n) {
@@ -51,15 +41,9 @@ public:
     }
 
 private:
-    static std::uint64_t Rotl(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
-    static std::uint64_t SplitMix64(std::uint64_t& x) {
-        std::uint64_t z = (x += 0x9E3779B97F4A7C15ULL);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-        return z ^ (z >> 31);
-    }
+    static std::uint64_t SplitMix64(std::uint64_t& x) { return base::Xoshiro256::SplitMix64(x); }
 
-    std::uint64_t m_state[4];
+    base::Xoshiro256 m_generator;
 };
 
 } // namespace solver

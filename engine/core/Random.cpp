@@ -3,32 +3,10 @@
 #include <utility>
 
 namespace eng {
-namespace {
-std::uint64_t SplitMix(std::uint64_t& x) {
-    std::uint64_t z = (x += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-}
-constexpr std::uint64_t Rotl(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
-} // namespace
 
-void Random::Seed(std::uint64_t seed) {
-    for (auto& s : m_state) s = SplitMix(seed);
-}
+void Random::Seed(std::uint64_t seed) { m_generator.Seed(seed); }
 
-// xoshiro256**
-std::uint64_t Random::NextU64() {
-    const std::uint64_t result = Rotl(m_state[1] * 5, 7) * 9;
-    const std::uint64_t t = m_state[1] << 17;
-    m_state[2] ^= m_state[0];
-    m_state[3] ^= m_state[1];
-    m_state[1] ^= m_state[2];
-    m_state[0] ^= m_state[3];
-    m_state[2] ^= t;
-    m_state[3] = Rotl(m_state[3], 45);
-    return result;
-}
+std::uint64_t Random::NextU64() { return m_generator.Next(); }
 
 int Random::Range(int min, int max) {
     if (max <= min) return min;

@@ -2,6 +2,8 @@
 // Seedable random numbers with the usual range rules: integer Range(min, max) excludes max,
 // float Range(min, max) includes both ends. The same seed gives the same sequence everywhere
 // (our own generator, not the standard library's distributions).
+#include "base/Xoshiro256.h"
+
 #include <cstdint>
 
 namespace eng {
@@ -21,7 +23,7 @@ public:
     std::uint64_t NextU64();
 
 private:
-    std::uint64_t m_state[4]{};
+    base::Xoshiro256 m_generator;
 };
 
 } // namespace eng

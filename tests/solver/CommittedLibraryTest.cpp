@@ -1,6 +1,8 @@
 // The committed deal library: a sample of its stored winning lines replays to a win on the rules
 // core, its deal files match the records, and its index and daily table point at real deals.
 // (`solitaire-tool replay` checks every line.)
+#include "solver/DealGenerator.h"
+#include "solver/FastSolver.h"
 #include "solver/SolveLogic.h"
 #include "solver/SolveTool.h"
 #include "solver/WinReplay.h"
@@ -8,6 +10,9 @@
 #include "solver/tool/ResultFiles.h"
 
 #include "engine/core/FileIO.h"
+#include "engine/core/Random.h"
+
+#include <fmt/format.h>
 
 #include <gtest/gtest.h>
 
@@ -115,6 +120,43 @@ TEST(CommittedLibrary, ReplayRefusesALineThatDoesNotFit) {
     const ReplayOutcome outcome = ReplayWinMove(DeskJsonLine(results[0].record.DeskCode), shortLine, true);
     EXPECT_FALSE(outcome.won);
     EXPECT_FALSE(outcome.error.empty());
+}
+
+// The library was made with run seed 20261223 (scripts/generate-library). While every bucket is
+// still open, the first deals that a playout wins are kept in deal order, so the generator and the
+// solver's random numbers must give those same first files again, bit for bit.
+TEST(CommittedLibrary, TheRunSeedRegeneratesTheFirstDrawOneDeals) {
+    const fs::path library = Resources() / "DeskData_DeskCode" / "1";
+    constexpr std::uint64_t kRunSeed = 20261223;
+    const MeasureSettings measure{true, 200, 500};
+    FastSolver solver;
+    std::string error;
+    int kept = 0;
+    for (long long idx = 0; kept < 6 && idx < 60; ++idx) {
+        SolverRng rng(SolverRng::DealSeed(kRunSeed, static_cast<std::uint64_t>(idx)));
+        auto deal = randomLv(DealLayout{}, {}, rng);
+        ASSERT_TRUE(deal);
+        const auto record = SummarizeDeal(deal->DeskCode, solver.Measure(deal->DeskCode, {}, measure, rng), 200, {});
+        if (!record) continue;
+        const std::string name = fmt::format("desk1_{:07d}_{}.json", kept, record->WinRate);
+        SCOPED_TRACE(name);
+        auto text = eng::FileIO::ReadText(library / std::to_string(winrateSubPath(record->WinRate)) / name);
+        ASSERT_TRUE(text);
+        EXPECT_EQ(ParseDeckCode(*text, &error), deal->DeskCode);
+        ++kept;
+    }
+    EXPECT_EQ(kept, 6);
+}
+
+// The engine's generator is the same xoshiro256** stream with its own range rules; pinned so that
+// a seeded game (--seed) keeps dealing the same way.
+TEST(CommittedLibrary, EngineAndSolverShareOneGenerator) {
+    eng::Random engine(42);
+    SolverRng solverRng(42);
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(engine.NextU64(), solverRng.Next());
+    eng::Random seeded(7);
+    const std::vector<int> draws{seeded.Range(0, 52), seeded.Range(0, 52), seeded.Range(-5, 5), seeded.Range(0, 1000)};
+    EXPECT_EQ(draws, (std::vector<int>{6, 6, 3, 664}));
 }
 
 } // namespace
