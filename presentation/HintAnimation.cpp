@@ -17,6 +17,7 @@
 #include "ui/GameplayUI.h"
 #include "ui/LocalizationManager.h"
 #include "ui/UIManager.h"
+#include "util/PositionOf.h"
 
 #include <algorithm>
 #include <memory>
@@ -31,7 +32,6 @@ constexpr float kGlowHold = 0.7f;
 // A glide that never reports its arrival (its copy taken away) ends the step after this long.
 constexpr float kGlideLimit = 3.0f;
 
-eng::Vector3 PositionOf(const eng::GameObject* go) { return go ? go->Transform()->Position() : eng::Vector3{}; }
 
 std::string HintText(int number, int count) {
     LocalizationManager* loc = LocalizationManager::Instance();

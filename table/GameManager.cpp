@@ -25,6 +25,7 @@
 #include "ui/HEventSystem.h"
 #include "ui/UIManager.h"
 #include "util/MrkPrefabPool.h"
+#include "util/PositionOf.h"
 
 #include <algorithm>
 #include <memory>
@@ -32,12 +33,6 @@
 #include <cmath>
 
 using Merolk::PrefabPool::Player::MrkPrefabPool;
-
-namespace {
-
-eng::Vector3 PositionOf(const eng::GameObject* go) { return go ? go->Transform()->Position() : eng::Vector3{}; }
-
-} // namespace
 
 // --- creation ---------------------------------------------------------------------------------
 

@@ -13,6 +13,7 @@
 #include "table/GameManager.h"
 #include "ui/HEventSystem.h"
 #include "ui/UIManager.h"
+#include "util/PositionOf.h"
 
 #include <algorithm>
 #include <memory>
@@ -24,8 +25,6 @@ constexpr float kHalfFlip = 0.075f;  // each half of a turn on the way
 constexpr float kDealGap = 0.1f;     // between the cards of a three-card deal
 constexpr float kRefillFlight = 0.25f;
 constexpr float kRefillSlide = 0.2f;   // a waste card sliding into the fan
-
-eng::Vector3 PositionOf(const eng::GameObject* go) { return go ? go->Transform()->Position() : eng::Vector3{}; }
 
 } // namespace
 

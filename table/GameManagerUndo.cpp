@@ -17,6 +17,7 @@
 #include "table/GameManager.h"
 #include "ui/GameplayUI.h"
 #include "ui/UIManager.h"
+#include "util/PositionOf.h"
 
 #include <algorithm>
 #include <memory>
@@ -32,7 +33,6 @@ constexpr float kDealGap = 0.15f;
 // Animations of the move being undone still running get this long to end on their own.
 constexpr float kSettleLimit = 2.0f;
 
-eng::Vector3 PositionOf(const eng::GameObject* go) { return go ? go->Transform()->Position() : eng::Vector3{}; }
 
 // Where a card hung from `holder` would stand (the ghost card is placed by the holder's layout).
 eng::Vector3 GhostPosition(GameManager* gm, eng::GameObject* holder) {
