@@ -57,6 +57,14 @@ public:
     // card, with no usefulness filters. No move: `to.LocationCode` is -1 (and `to.index` 0).
     static MoveData findMoveClick(const CardData& F_from, const DeskData& F_deskData);
 
+    // The drop's rule: whether the card `F_from` (from a pile, with the cards lying on it) may be
+    // put on place `TolocationCode` of the desk. A foundation takes a lone card of its suit one
+    // rank up (an empty one an Ace) and never a card from another foundation; a pile takes a
+    // King when empty, else a card one rank lower of the other colour on its face-up top. A
+    // record that does not match the desk (not there, face down, not the top of the waste or a
+    // foundation) and a drop back on its own place are refused.
+    static bool CanPlace(const DeskData& F_deskData, const CardData& F_from, int TolocationCode);
+
     // --- Sure-win and done tests. ---
 
     // The game can no longer be lost: no face-down pile card, and, in draw-three or in Vegas,

@@ -249,3 +249,33 @@ MoveData GamePlayTool::findMoveClick(const CardData& F_from, const DeskData& F_d
     }
     return MakeMove(F_from, Location::None, 0);
 }
+
+bool GamePlayTool::CanPlace(const DeskData& F_deskData, const CardData& F_from, int TolocationCode) {
+    const int from = F_from.LocationCode;
+    if (from == TolocationCode || F_from.index < 0) return false;
+    const std::vector<CardData>* source = nullptr;
+    if (Location::IsPile(from) && std::size_t(from) < PileCount(F_deskData))
+        source = &F_deskData.Piles[std::size_t(from)]._list;
+    else if (Location::IsFoundation(from) && std::size_t(from - Location::FirstFoundation) < FoundationCount(F_deskData))
+        source = &F_deskData.Foundations[std::size_t(from - Location::FirstFoundation)]._list;
+    else if (from == Location::Waste)
+        source = &F_deskData.Waste;
+    if (!source || std::size_t(F_from.index) >= source->size()) return false;
+    const CardData& card = (*source)[std::size_t(F_from.index)];
+    if (card.ID != F_from.ID || card.status == cardStatus::unshowedInPlie) return false;
+    const bool alone = std::size_t(F_from.index) + 1 == source->size();
+    if (!alone && !Location::IsPile(from)) return false; // only the top of the waste or a foundation moves
+
+    if (Location::IsFoundation(TolocationCode)) {
+        const std::size_t k = std::size_t(TolocationCode - Location::FirstFoundation);
+        if (k >= FoundationCount(F_deskData) || !alone || Location::IsFoundation(from)) return false;
+        const auto& target = F_deskData.Foundations[k]._list;
+        return target.empty() ? Cards::IsAce(card.ID) : FitsOnFoundationTop(card.ID, target.back().ID);
+    }
+    if (Location::IsPile(TolocationCode) && std::size_t(TolocationCode) < PileCount(F_deskData)) {
+        const auto& target = F_deskData.Piles[std::size_t(TolocationCode)]._list;
+        if (target.empty()) return Cards::IsKing(card.ID);
+        return target.back().status != cardStatus::unshowedInPlie && FitsOnPileTop(card.ID, target.back().ID);
+    }
+    return false;
+}

@@ -264,26 +264,15 @@ void Card::StartShake(const std::shared_ptr<bool>& done) {
 
 // --- drop -------------------------------------------------------------------------------------
 
-bool Card::Accepts(eng::GameObject* target) const {
-    if (!target) return false;
-    if (Card* other = target->GetComponent<Card>()) {
-        if (!other->isRealCard) return false;
-        if (other->cardData.status == cardStatus::inFoundation)
-            return !Location::IsFoundation(cardData.LocationCode) && NextCard() == nullptr &&
-                   cardData.ID == other->cardData.ID + 4;
-        if (other->cardData.status == cardStatus::topOfPile)
-            return Cards::Rank(cardData.ID) + 1 == Cards::Rank(other->cardData.ID) &&
-                   Cards::OppositeColour(cardData.ID, other->cardData.ID);
-        return false;
-    }
-    const bool empty = std::none_of(target->Children().begin(), target->Children().end(),
-                                    [](const auto& c) { return c->template GetComponent<Card>() != nullptr; });
-    if (!empty) return false;
-    if (target->CompareTag("Pile")) return Cards::IsKing(cardData.ID);
-    // An Ace moved between two foundations would gain nothing and still cost a move.
-    if (target->CompareTag("Foundation"))
-        return Cards::IsAce(cardData.ID) && NextCard() == nullptr && !Location::IsFoundation(cardData.LocationCode);
-    return false;
+int Card::DropLocationOf(const eng::GameObject* target) const {
+    if (!target) return Location::None;
+    if (Card* other = target->GetComponent<Card>()) return other->isRealCard ? other->cardData.LocationCode : Location::None;
+    GameManager* gm = GameManager::Instance();
+    for (std::size_t k = 0; k < gm->PilesLayout.size(); ++k)
+        if (gm->PilesLayout[k] == target) return int(k);
+    for (std::size_t k = 0; k < gm->FoundationsLayout.size(); ++k)
+        if (gm->FoundationsLayout[k] == target) return Location::FirstFoundation + int(k);
+    return Location::None;
 }
 
 eng::GameObject* Card::FindDropTarget() const {
@@ -300,7 +289,9 @@ eng::GameObject* Card::FindDropTarget() const {
     for (eng::BoxCollider2D* hit : hits) {
         eng::GameObject* target = hit->GetGameObject();
         if (target == Parent || target == self || target->IsChildOf(self)) continue;
-        if (Accepts(target)) return target;
+        const int location = DropLocationOf(target);
+        if (location != Location::None && GamePlayTool::CanPlace(GameManager::Instance()->CurrentDeskData, cardData, location))
+            return target;
     }
     return nullptr;
 }
@@ -316,15 +307,7 @@ void Card::Drop() {
     eng::GameObject* target = FindDropTarget();
     bool toFoundation = false;
     if (target) {
-        int location = Location::None;
-        if (Card* other = target->GetComponent<Card>()) {
-            location = other->cardData.LocationCode;
-        } else {
-            for (std::size_t k = 0; k < gm->PilesLayout.size(); ++k)
-                if (gm->PilesLayout[k] == target) location = int(k);
-            for (std::size_t k = 0; k < gm->FoundationsLayout.size(); ++k)
-                if (gm->FoundationsLayout[k] == target) location = Location::FirstFoundation + int(k);
-        }
+        const int location = DropLocationOf(target);
         toFoundation = Location::IsFoundation(location);
         const Card* below = IsCardObject(Parent) ? Parent->GetComponent<Card>() : nullptr;
         gm->StoreDeskHistory(cardData.ID, below ? below->cardData.ID : -1,

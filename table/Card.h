@@ -89,7 +89,8 @@ private:
     void Drop();
     // The target of a drop: the first overlapped place that takes this card, or nullptr.
     eng::GameObject* FindDropTarget() const;
-    bool Accepts(eng::GameObject* target) const;
+    // The place a drop target stands for (a card's place, a pile or foundation base), or -1.
+    int DropLocationOf(const eng::GameObject* target) const;
     void ApplyPileSpacing(int target, bool animate);
     eng::Routine ShakeRoutine();
     void StartShake(const std::shared_ptr<bool>& done);

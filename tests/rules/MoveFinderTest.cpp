@@ -192,3 +192,92 @@ TEST(FindAllMove, OutputOverloadAndHasMoveAgreeOnRandomPlay) {
 }
 
 } // namespace
+
+// The drop's rule beside the tap's: a table of drops on one desk.
+TEST(CanPlace, DropsOnOneDesk) {
+    // Suits 0 and 1 black, 2 and 3 red (see TestDesks.h).
+    const DeskData d = Builder()
+                           .Pile(0, {{ID(10, 0), false}, {ID(7, 2), true}}) // a face-down 10 under a red 7
+                           .Pile(1, Up({ID(8, 1), ID(7, 3)}))               // a black 8 carrying a red 7
+                           .Pile(2, Up({ID(8, 0)}))                         // black 8
+                           .Pile(3, Up({ID(8, 2)}))                         // red 8
+                           .Pile(4, Up({ID(9, 3)}))                         // red 9
+                           .Pile(6, Up({ID(7, 0)}))                         // black 7
+                           .Foundation(0, 6, 2)                             // red suit 2 up to the 6
+                           .Foundation(2, 1, 1)                             // the black Ace of suit 1
+                           .Waste({ID(13, 3), ID(1, 0)})                    // a King under an Ace
+                           .Build();
+    const CardData redSeven = d.Piles[0]._list[1], runBase = d.Piles[1]._list[0], faceDown = d.Piles[0]._list[0];
+    const CardData ace = d.Waste[1], king = d.Waste[0], foundationSix = d.Foundations[0]._list.back();
+    const CardData lowAce = d.Foundations[2]._list[0];
+    CardData stale = redSeven;
+    stale.index = 0;
+    struct Case {
+        const char* what;
+        CardData from;
+        int to;
+        bool ok;
+    } cases[] = {
+        {"red on black, one lower", redSeven, 2, true},
+        {"red on red", redSeven, 3, false},
+        {"back on its own pile", redSeven, 0, false},
+        {"a run by its base", runBase, 4, true},
+        {"a run to a foundation", runBase, 7, false},
+        {"next of its suit home", redSeven, 7, true},
+        {"another suit's foundation", redSeven, 10, false},
+        {"an Ace to an empty foundation", ace, 8, true},
+        {"anything else to an empty foundation", redSeven, 8, false},
+        {"a card under the waste top", king, 5, false},
+        {"a foundation top down to a pile", foundationSix, 6, true},
+        {"an Ace between foundations", lowAce, 8, false},
+        {"a face-down card", faceDown, 5, false},
+        {"a record the desk does not hold", stale, 2, false},
+        {"the waste or stock as a target", redSeven, Location::Waste, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(GamePlayTool::CanPlace(d, c.from, c.to), c.ok) << c.what;
+    // An empty pile takes a King only.
+    const DeskData kingUp = Builder().Pile(0, Up({ID(13, 1)})).Pile(1, Up({ID(12, 1)})).Build();
+    EXPECT_TRUE(GamePlayTool::CanPlace(kingUp, kingUp.Piles[0]._list[0], 5));
+    EXPECT_FALSE(GamePlayTool::CanPlace(kingUp, kingUp.Piles[1]._list[0], 5));
+}
+
+// Wherever a tap sends a card a drop may put it, and a card a tap cannot move no drop takes:
+// checked for every face-up card along random games.
+TEST(CanPlace, AgreesWithTheTapOverRandomGames) {
+    std::mt19937 rng(2024);
+    int checked = 0;
+    for (int game = 0; game < 30; ++game) {
+        std::vector<std::int32_t> code(52);
+        std::iota(code.begin(), code.end(), 0);
+        std::shuffle(code.begin(), code.end(), rng);
+        DeskData d = GamePlayTool::MakeDeskData(code);
+        int rerolls = 0, score = 0, step = 0;
+        for (int turn = 0; turn < 80; ++turn) {
+            std::vector<CardData> faceUp;
+            for (const auto& pile : d.Piles)
+                for (const auto& c : pile._list)
+                    if (c.status != cardStatus::unshowedInPlie) faceUp.push_back(c);
+            if (!d.Waste.empty()) faceUp.push_back(d.Waste.back());
+            for (const auto& f : d.Foundations)
+                if (!f._list.empty()) faceUp.push_back(f._list.back());
+            for (const CardData& c : faceUp) {
+                const MoveData tap = GamePlayTool::findMoveClick(c, d);
+                if (tap.to.LocationCode >= 0) {
+                    EXPECT_TRUE(GamePlayTool::CanPlace(d, c, tap.to.LocationCode)) << RulesJson::ToText(tap.from);
+                } else {
+                    for (int to = 0; to <= Location::LastFoundation; ++to)
+                        EXPECT_FALSE(GamePlayTool::CanPlace(d, c, to)) << RulesJson::ToText(c) << " to " << to;
+                }
+                ++checked;
+            }
+            const auto moves = GamePlayTool::findAllMove(d, false);
+            if (moves.empty() || rng() % 3 == 0) {
+                GameRules::StockButtonClick(d, true, false, false, rerolls, score, step);
+            } else {
+                const MoveData& m = moves[rng() % moves.size()];
+                GameRules::MoveDeskData(d, m.from, m.to, false);
+            }
+        }
+    }
+    EXPECT_GT(checked, 10000);
+}
