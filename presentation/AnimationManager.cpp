@@ -1,6 +1,7 @@
 #include "presentation/AnimationManager.h"
 
 #include "engine/core/Application.h"
+#include "engine/core/BusyRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tweens.h"
@@ -61,12 +62,15 @@ void AnimationManager::Awake() {
     Runner();
     // Ready (started) by the time a popup is needed without the table's pool; filled only then.
     m_ownPool = GetGameObject()->AddComponent<MrkPrefabPool>();
+    if (eng::Application* app = eng::Application::Current())
+        m_busyCheck = eng::BusyRegistry::Of(*app).Add("deal or hint", [this] { return m_dealing || isHint; });
 }
 
 void AnimationManager::Start() { LinkTable(); }
 
 void AnimationManager::OnDestroy() {
     if (auto* hub = HEventSystem::Instance()) hub->UnsubscribeAll(this);
+    if (eng::Application* app = eng::Application::Current(); app && m_busyCheck) eng::BusyRegistry::Of(*app).Remove(m_busyCheck);
 }
 
 AnimationRunner* AnimationManager::Runner() {

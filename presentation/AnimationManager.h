@@ -114,6 +114,7 @@ private:
     // Counts deals: a flip that outlives the start of a deal leaves its card to the new desk.
     std::uint64_t m_dealGeneration = 0;
     bool m_dealing = false;
+    std::uint64_t m_busyCheck = 0; // the deal and the hint in the engine's busy registry
     bool m_linked = false;
     bool m_warnedNoPool = false;
     // Used when the table has no "ScoreFx" pool (a scene without the table, tests).

@@ -3,6 +3,7 @@
 #include "assets/GameArt.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Application.h"
+#include "engine/core/BusyRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/physics2d/BoxCollider2D.h"
 #include "engine/scene/GameObject.h"
@@ -48,10 +49,18 @@ void GameManager::Awake() {
     BaseShowPaddingtop = 70;
     CurrentShowPaddingtop.assign(Location::PileCount, BaseShowPaddingtop);
     CurrentDeskData.Makenew();
+    // The table is busy while a card copy flies, a card turns, or auto-complete or a replay plays.
+    if (eng::Application* app = eng::Application::Current()) {
+        m_busyCheck = eng::BusyRegistry::Of(*app).Add("table", [this] {
+            return isAutoComplete || !CardMoving.empty() || !TempCard.empty() ||
+                   std::any_of(cardsList.begin(), cardsList.end(), [](const Card* c) { return c->isFliping; });
+        });
+    }
 }
 
 void GameManager::OnDestroy() {
     if (auto* hub = HEventSystem::Instance()) hub->UnsubscribeAll(this);
+    if (eng::Application* app = eng::Application::Current(); app && m_busyCheck) eng::BusyRegistry::Of(*app).Remove(m_busyCheck);
 }
 
 void GameManager::Update() {

@@ -207,6 +207,7 @@ private:
     int m_lastTurned = -1; // the card the last desk move turned face up, or -1
     eng::RoutineHandle m_orientationRoutine;
     std::uint64_t m_screenListener = 0;
+    std::uint64_t m_busyCheck = 0; // the table's entry in the engine's busy registry
     int m_lastScreenW = 0;
     int m_lastScreenH = 0;
 };

@@ -50,12 +50,20 @@ bool ToFloat(const std::string& s, float& out) {
     }
 }
 
+Vector2 PointOf(const HostScript::Command& c) {
+    float x = 0, y = 0;
+    ToFloat(c.args[0], x);
+    ToFloat(c.args[1], y);
+    return {x, y};
+}
+
 } // namespace
 
 std::optional<HostScript> HostScript::Parse(std::string_view text, std::string* error) {
-    static const std::map<std::string, std::size_t, std::less<>> arity{{"wait", 1}, {"settle", 0}, {"tap", 1},
-                                                                       {"drag", 3}, {"dragto", 2}, {"back", 0},
-                                                                       {"screenshot", 1}};
+    // The argument counts each command takes (a point is two numbers, a path one word).
+    static const std::map<std::string, std::pair<std::size_t, std::size_t>, std::less<>> arity{
+        {"wait", {1, 1}},  {"settle", {0, 0}}, {"tap", {1, 2}},  {"press", {1, 2}},      {"move", {2, 2}},
+        {"release", {0, 2}}, {"drag", {3, 3}}, {"dragto", {2, 2}}, {"back", {0, 0}}, {"screenshot", {1, 1}}};
     HostScript script;
     int lineNumber = 0;
     std::size_t start = 0;
@@ -78,13 +86,23 @@ std::optional<HostScript> HostScript::Parse(std::string_view text, std::string* 
         }
         auto it = arity.find(words[0]);
         if (it == arity.end()) return fail("unknown command '" + words[0] + "'");
-        if (words.size() - 1 != it->second)
-            return fail("'" + words[0] + "' takes " + std::to_string(it->second) + " argument(s)");
+        const auto [least, most] = it->second;
+        const std::size_t given = words.size() - 1;
+        if (given < least || given > most) {
+            const std::string count = least == most ? std::to_string(least)
+                                                    : std::to_string(least) + " to " + std::to_string(most);
+            return fail("'" + words[0] + "' takes " + count + " argument(s)");
+        }
         Command c{words[0], {words.begin() + 1, words.end()}, lineNumber};
         int n = 0;
         float f = 0;
         if (c.verb == "wait" && (!ToInt(c.args[0], n) || n < 0 || n > 100000)) return fail("bad frame count");
         if (c.verb == "drag" && (!ToFloat(c.args[1], f) || !ToFloat(c.args[2], f))) return fail("bad point");
+        // Two arguments of tap, press and release, and those of move, are a point.
+        if ((c.verb == "move" || c.args.size() == 2) && c.verb != "dragto" && c.verb != "drag" &&
+            (!ToFloat(c.args[0], f) || !ToFloat(c.args[1], f)))
+            return fail("bad point");
+        if (c.verb == "release" && c.args.size() == 1) return fail("'release' takes no argument or a point");
         script.m_commands.push_back(std::move(c));
         if (end >= text.size()) break;
     }
@@ -109,8 +127,20 @@ bool HostScript::Run(TestHost& host) const {
             host.Step(n);
         } else if (c.verb == "settle") {
             host.WaitUntilSettled();
+        } else if (c.verb == "tap" && c.args.size() == 2) {
+            ok = host.TapAt(PointOf(c));
         } else if (c.verb == "tap") {
             ok = host.Tap(c.args[0]);
+        } else if (c.verb == "press") {
+            std::optional<Vector2> at = c.args.size() == 2 ? std::optional<Vector2>(PointOf(c)) : host.PressPointOf(c.args[0]);
+            if (at) host.Press(*at);
+            else Log::Error("Script line {}: nothing to press at '{}'", c.line, c.args[0]);
+            ok = at.has_value();
+        } else if (c.verb == "move") {
+            host.MoveTo(PointOf(c));
+        } else if (c.verb == "release") {
+            if (c.args.size() == 2) host.Release(PointOf(c));
+            else host.Release();
         } else if (c.verb == "drag") {
             float x = 0, y = 0;
             ToFloat(c.args[1], x);

@@ -2,14 +2,22 @@
 // A small script of player actions for the headless game and for tests, one command a line:
 //   # comment
 //   wait N                 run N frames
-//   settle                 run frames until no tween runs (at most 10 s)
-//   tap PATH               press and release over the active object at PATH
-//   drag PATH X Y          drag it to the screen point (X, Y), y up from the lower left
-//   dragto PATH TARGET     drag it onto the object at TARGET
+//   settle                 run frames until no tween runs and nothing the game registered as busy
+//                          (flights, turns, hints, deals) is busy (at most 10 s)
+//   tap PATH               press and release over the active object at PATH, where a press reaches
+//                          it (the uncovered strip of a card under others: a run by its base card)
+//   tap X Y                press and release at the screen point (X, Y), y up from the lower left
+//   press PATH | press X Y hold the pointer down there (one frame)
+//   move X Y               move the held pointer there in 12 frames
+//   release [X Y]          let go (where the pointer is, or at the point)
+//   drag PATH X Y          drag it to the screen point (X, Y)
+//   dragto PATH TARGET     drag it so that it comes to rest on the object at TARGET
 //   back                   the back key
 //   screenshot FILE        write the current frame as PNG
 // Paths are object paths as GameObject::Find takes them ("Canvas/Menu/Play"); a path with
 // spaces may be written in double quotes.
+#include "engine/core/Vector2.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>

@@ -1,5 +1,6 @@
 #include "engine/testing/TestHost.h"
 
+#include "engine/core/BusyRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/SceneRenderer.h"
@@ -50,11 +51,16 @@ bool TestHost::WaitUntilSettled(int maxFrames) {
     const bool settled = WaitUntil(
         [this] {
             const TweenManager* tweens = m_app->FindService<TweenManager>();
-            return !m_app->GetInput().HasQueued() && (!tweens || !tweens->AnyRunning());
+            return !m_app->GetInput().HasQueued() && (!tweens || !tweens->AnyRunning()) &&
+                   !BusyRegistry::Of(*m_app).AnyBusy();
         },
         maxFrames);
     Step();
-    if (!settled) Log::Warning("Test host: still animating after {} frames", maxFrames);
+    if (!settled) {
+        std::string busy;
+        for (const std::string& name : BusyRegistry::Of(*m_app).BusyNames()) busy += " " + name;
+        Log::Warning("Test host: still animating after {} frames (busy:{})", maxFrames, busy.empty() ? " tweens" : busy);
+    }
     return settled;
 }
 
@@ -66,7 +72,30 @@ std::optional<Vector2> TestHost::ScreenPositionOf(std::string_view path) const {
     return go->Transform()->WorldRect().Center();
 }
 
+std::optional<Vector2> TestHost::PressPointOf(std::string_view path) const {
+    GameObject* go = Find(path);
+    if (!go) return std::nullopt;
+    const Rect rect = go->Transform()->WorldRect();
+    const Vector2 centre = rect.Center();
+    const PointerRouter& router = PointerRouter::Of(*m_app);
+    // A grid over the rect, tried nearest the centre first.
+    constexpr int kSteps = 12;
+    std::vector<Vector2> points;
+    for (int i = 0; i <= kSteps; ++i)
+        for (int j = 0; j <= kSteps; ++j)
+            points.push_back({rect.x + rect.width * (0.04f + 0.92f * float(i) / kSteps),
+                              rect.y + rect.height * (0.04f + 0.92f * float(j) / kSteps)});
+    std::stable_sort(points.begin(), points.end(), [&](Vector2 a, Vector2 b) {
+        return (a - centre).SqrMagnitude() < (b - centre).SqrMagnitude();
+    });
+    if (router.Raycast(centre) == go) return centre;
+    for (Vector2 p : points)
+        if (router.Raycast(p) == go) return p;
+    return centre;
+}
+
 void TestHost::PushPointer(InputEventType type, Vector2 at, int pointerId) {
+    if (pointerId == 0) m_lastPointer = at;
     InputEvent e;
     e.type = type;
     e.position = at;
@@ -93,8 +122,29 @@ bool TestHost::TapAt(Vector2 p) {
     return true;
 }
 
+void TestHost::Press(Vector2 at) {
+    PointerDown(at);
+    Step();
+}
+
+void TestHost::MoveTo(Vector2 to, int frames) {
+    const Vector2 from = m_lastPointer;
+    frames = std::max(1, frames);
+    for (int i = 1; i <= frames; ++i) {
+        PointerMove(Vector2::Lerp(from, to, float(i) / float(frames)));
+        Step();
+    }
+}
+
+void TestHost::Release() { Release(m_lastPointer); }
+
+void TestHost::Release(Vector2 at) {
+    PointerUp(at);
+    Step();
+}
+
 bool TestHost::Tap(std::string_view path) {
-    auto at = ScreenPositionOf(path);
+    auto at = PressPointOf(path);
     if (!at) {
         Log::Error("Test host: nothing to tap at '{}'", path);
         return false;
@@ -103,30 +153,31 @@ bool TestHost::Tap(std::string_view path) {
 }
 
 bool TestHost::Drag(std::string_view path, Vector2 to, int frames) {
-    auto from = ScreenPositionOf(path);
+    auto from = PressPointOf(path);
     if (!from) {
         Log::Error("Test host: nothing to drag at '{}'", path);
         return false;
     }
-    frames = std::max(1, frames);
-    PointerDown(*from);
-    Step();
-    for (int i = 1; i <= frames; ++i) {
-        PointerMove(Vector2::Lerp(*from, to, float(i) / float(frames)));
+    Press(*from);
+    MoveTo(to, frames);
+    for (int i = 0; i < kDragHoldFrames; ++i) {
+        PointerMove(to);
         Step();
     }
-    PointerUp(to);
-    Step();
+    Release(to);
     return true;
 }
 
 bool TestHost::DragTo(std::string_view path, std::string_view targetPath, int frames) {
     auto to = ScreenPositionOf(targetPath);
-    if (!to) {
+    auto grip = PressPointOf(path);
+    auto centre = ScreenPositionOf(path);
+    if (!to || !grip || !centre) {
         Log::Error("Test host: no drop target at '{}'", targetPath);
         return false;
     }
-    return Drag(path, *to, frames);
+    // The finger keeps its grip on the object: aim the grip so that the centre lands on target.
+    return Drag(path, *to + (*grip - *centre), frames);
 }
 
 std::shared_ptr<Texture> TestHost::Screenshot() {

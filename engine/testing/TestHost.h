@@ -44,7 +44,9 @@ public:
     void Step(int frames = 1);
     // Steps until `condition` holds (checked before each step); false after `maxFrames`.
     bool WaitUntil(const std::function<bool()>& condition, int maxFrames = 600);
-    // Steps until no tween runs (endless ones aside) and no input is queued; then one more frame.
+    // Steps until no tween runs (endless ones aside), no input is queued and nothing registered
+    // in the BusyRegistry is busy (flights, turns, hints: whatever the game counts); then one
+    // more frame.
     bool WaitUntilSettled(int maxFrames = 600);
 
     // The active object at `path` (see GameObject::Find), or nullptr.
@@ -52,13 +54,25 @@ public:
     // The centre of an object's rect on screen (world space), or nullopt when it is not there.
     std::optional<Vector2> ScreenPositionOf(std::string_view path) const;
 
+    // Where a press reaches the object: the point of its rect nearest the centre at which it is
+    // the top-most raycast target (the uncovered strip of a card under others), else its centre.
+    std::optional<Vector2> PressPointOf(std::string_view path) const;
+
     // Presses and releases over the object (one frame apart, then a frame to settle). False
     // (logged) when no active object is at `path`.
     bool Tap(std::string_view path);
     bool TapAt(Vector2 screenPoint);
-    // Presses on the object, moves in `frames` steps to `to` (world space), releases.
+    // Presses on the object, moves in `frames` steps to `to` (world space), holds there a few
+    // frames (what follows the finger catches up), releases.
     bool Drag(std::string_view path, Vector2 to, int frames = 12);
+    // Drags the object so that its centre comes to rest on the target's centre.
     bool DragTo(std::string_view path, std::string_view targetPath, int frames = 12);
+    // A press, a move and a release that a script spreads over its own lines (one frame each;
+    // MoveTo goes in `frames` steps from the last point).
+    void Press(Vector2 at);
+    void MoveTo(Vector2 to, int frames = 12);
+    void Release();
+    void Release(Vector2 at);
     void PointerDown(Vector2 at, int pointerId = 0);
     void PointerMove(Vector2 at, int pointerId = 0);
     void PointerUp(Vector2 at, int pointerId = 0);
@@ -76,6 +90,10 @@ public:
 
 private:
     void PushPointer(InputEventType type, Vector2 at, int pointerId);
+    // Frames a drag holds still at its end before the release.
+    static constexpr int kDragHoldFrames = 8;
+
+    Vector2 m_lastPointer{};
 
     std::unique_ptr<Application> m_app;
     std::unique_ptr<Platform> m_platform;

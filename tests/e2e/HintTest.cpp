@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <string>
 #include <vector>
 
@@ -225,6 +227,28 @@ TEST_F(Hint, ATapOnTheTableDuringAHintRemovesTheCopiesAtOnce) {
     // And the next press starts again from the first suggestion.
     ASSERT_TRUE(Host().Tap("HintButton"));
     EXPECT_EQ(GameplayUI::Instance()->AnnouncementText[0]->GetText(), Expected(1, 3));
+}
+
+} // namespace
+
+namespace {
+
+// A settle waits for the whole hint (glides, pauses) and for a card turning after a move: what the
+// next scripted tap meets is a quiet table.
+TEST_F(Hint, SettleWaitsForTheWholeHintAndForACardTurning) {
+    Lay(ThreeMoveDesk(), true, gamesModeState::Random);
+    ASSERT_TRUE(Host().Tap("HintButton"));
+    ASSERT_TRUE(Host().WaitUntilSettled(900));
+    EXPECT_FALSE(Am()->isHint);
+    EXPECT_TRUE(Am()->CardHintList.empty());
+
+    // The Ace home uncovers a face-down card, which turns.
+    ASSERT_TRUE(Host().Tap(fmt::format("Card{}", CardId(1, 0))));
+    ASSERT_TRUE(Host().WaitUntilSettled(600));
+    for (Card* c : gm->cardsList) EXPECT_FALSE(c->isFliping) << c->cardData.ID;
+    EXPECT_TRUE(gm->CardMoving.empty());
+    EXPECT_EQ(gm->CurrentDeskData.Piles[0]._list.back().status, cardStatus::topOfPile);
+    EXPECT_TRUE(gm->cardsList[1]->IsShowingFront());
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "engine/core/BusyRegistry.h"
 #include "engine/testing/HostScript.h"
 #include "engine/testing/TestHost.h"
 #include "engine/scene/GameObject.h"
@@ -68,6 +69,47 @@ TEST(TestHostTest, WaitsUntilTweensSettleAndScriptsRun) {
     EXPECT_FALSE(eng::HostScript::Parse("wait 1\ndrag Box 1\n", &error));
     EXPECT_NE(error.find("line 2"), std::string::npos);
     EXPECT_FALSE(eng::HostScript::Parse("tap Nowhere\n")->Run(host));
+}
+
+// Points, presses held over several lines, a press on the uncovered strip of an object lying
+// under another, and a settle that waits for what the game registered as busy.
+TEST(TestHostTest, PointsPressesCoveredObjectsAndBusyChecks) {
+    eng::TestHost host({1080, 1920, false});
+    auto* table = eng::GameObject::Create("Table");
+    auto* under = Target("Under", {200, 300}, table);
+    auto* u = under->AddComponent<Draggable>();
+    // A second card covers all of the first but its upper 30 units.
+    auto* over = Target("Over", {200, 270}, table);
+    auto* o = over->AddComponent<Draggable>();
+    auto grip = host.PressPointOf("Table/Under");
+    ASSERT_TRUE(grip);
+    EXPECT_GT(grip->y, 340.0f); // above the cover (y up)
+    EXPECT_TRUE(host.Tap("Table/Under"));
+    EXPECT_EQ(u->clicks, 1);
+    EXPECT_EQ(o->clicks, 0);
+
+    std::string error;
+    auto script = eng::HostScript::Parse("tap 200 270\npress 200 270\nmove 600 900\nrelease\n"
+                                         "press Table/Under\nrelease 210 370\n",
+                                         &error);
+    ASSERT_TRUE(script) << error;
+    EXPECT_TRUE(script->Run(host));
+    EXPECT_EQ(o->clicks, 1);
+    EXPECT_EQ(o->drops, 1);
+    EXPECT_NEAR(over->Transform()->Position().x, 600, 1e-3);
+    EXPECT_EQ(u->clicks, 2);
+    for (const char* bad : {"release 1\n", "tap 1 x\n", "move 1\n", "press\n", "tap 1 2 3\n"})
+        EXPECT_FALSE(eng::HostScript::Parse(bad, &error)) << bad;
+
+    int busyFrames = 30;
+    const auto id = eng::BusyRegistry::Of(host.App()).Add("turning", [&busyFrames] { return busyFrames-- > 0; });
+    const int before = host.App().GetTime().FrameCount();
+    EXPECT_TRUE(host.WaitUntilSettled(120));
+    EXPECT_GE(host.App().GetTime().FrameCount() - before, 30);
+    busyFrames = 1000;
+    EXPECT_FALSE(host.WaitUntilSettled(10));
+    eng::BusyRegistry::Of(host.App()).Remove(id);
+    EXPECT_TRUE(host.WaitUntilSettled(10));
 }
 
 } // namespace

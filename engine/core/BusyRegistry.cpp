@@ -1,0 +1,35 @@
+#include "engine/core/BusyRegistry.h"
+
+#include "engine/core/Application.h"
+
+#include <algorithm>
+
+namespace eng {
+
+BusyRegistry& BusyRegistry::Of(Application& app) { return app.Service<BusyRegistry>(); }
+
+BusyRegistry::Id BusyRegistry::Add(std::string name, std::function<bool()> isBusy) {
+    const Id id = m_next++;
+    m_entries.push_back({id, std::move(name), std::move(isBusy)});
+    return id;
+}
+
+void BusyRegistry::Remove(Id id) {
+    std::erase_if(m_entries, [id](const Entry& e) { return e.id == id; });
+}
+
+bool BusyRegistry::AnyBusy() const {
+    // A copy: a check may remove an entry (its owner destroyed) while it runs.
+    const auto entries = m_entries;
+    return std::any_of(entries.begin(), entries.end(), [](const Entry& e) { return e.isBusy && e.isBusy(); });
+}
+
+std::vector<std::string> BusyRegistry::BusyNames() const {
+    std::vector<std::string> names;
+    const auto entries = m_entries;
+    for (const Entry& e : entries)
+        if (e.isBusy && e.isBusy()) names.push_back(e.name);
+    return names;
+}
+
+} // namespace eng
