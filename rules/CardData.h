@@ -1,6 +1,8 @@
 #pragma once
 // One card record and its status. A card is an ID 0-51: rank = ID / 4 (0 Ace ... 12 King),
 // suit = ID % 4; suits 0 and 1 share one colour, 2 and 3 the other.
+#include "rules/FieldBounds.h"
+
 #include <cstdint>
 
 namespace Merolk::Solitaire::Gameplay::Cards::CardInfo {
@@ -26,6 +28,14 @@ struct CardData {
     CardData(std::int32_t id, cardStatus st) : ID(id), status(st) {}
     CardData(std::int32_t id, cardStatus st, std::int32_t locationCode, std::int32_t idx)
         : ID(id), status(st), LocationCode(locationCode), index(idx) {}
+
+    template <class Self, class Visitor>
+    static void Fields(Self& self, Visitor& v) {
+        v("ID", self.ID);
+        v("status", self.status, RecordJson::Range{0, 5});
+        v("LocationCode", self.LocationCode);
+        v("index", self.index);
+    }
 
     friend bool operator==(const CardData&, const CardData&) = default;
 };

@@ -15,5 +15,10 @@ struct CardDataList {
 
     void Makenew() { _list.clear(); }
 
+    template <class Self, class Visitor>
+    static void Fields(Self& self, Visitor& v) {
+        v("_list", self._list);
+    }
+
     friend bool operator==(const CardDataList&, const CardDataList&) = default;
 };

@@ -7,5 +7,11 @@ struct ChallengeCardInfo {
     std::vector<std::int32_t> onlyShowId;
     std::vector<std::int32_t> onlyTopId;
 
+    template <class Self, class Visitor>
+    static void Fields(Self& self, Visitor& v) {
+        v("onlyShowId", self.onlyShowId);
+        v("onlyTopId", self.onlyTopId);
+    }
+
     friend bool operator==(const ChallengeCardInfo&, const ChallengeCardInfo&) = default;
 };

@@ -3,7 +3,7 @@
 // undo history. Every field starts at its type's zero value.
 #include "rules/DeskData.h"
 #include "rules/DeskDatahistory.h"
-#include "rules/RecordJson.h"
+#include "rules/RecordFields.h"
 #include "rules/gamesModeState.h"
 
 #include <cstdint>
@@ -32,11 +32,30 @@ public:
     std::int32_t HintCount = 0;
     std::int32_t specialMap = 0;  // deal-difficulty adjustment: -1, 0 or +1
 
+    // The file form, in this order. An unknown mode or a `specialMap` outside -1..1 keeps the
+    // current value; a `PlayTime` that is negative or not finite too. Whether the desks are sound
+    // is the reader's question (SavedFiles, with DeskCheck).
+    template <class Self, class Visitor>
+    static void Fields(Self& self, Visitor& v) {
+        using RecordJson::Count;
+        v("PlayTime", self.PlayTime, RecordJson::Seconds);
+        v("Step", self.Step, Count);
+        v("Score", self.Score);
+        v("RerollCount", self.RerollCount, Count);
+        v("isWin", self.isWin);
+        v("isDone", self.isDone);
+        v("deskData", self.deskData);
+        v("isPlaying", self.isPlaying);
+        v("ModeStates", self.ModeStates, RecordJson::Range{0, 3});
+        v("DayPlaying", self.DayPlaying, RecordJson::Range{0, std::numeric_limits<std::int64_t>::max()});
+        v("currentDeskPath", self.currentDeskPath);
+        v("isAutoPlay", self.isAutoPlay);
+        v("isReplay", self.isReplay);
+        v("deskDatahistory", self.deskDatahistory, RecordJson::ListBounds{MaxHistory});
+        v("UndoCount", self.UndoCount, Count);
+        v("HintCount", self.HintCount, Count);
+        v("specialMap", self.specialMap, RecordJson::Range{-1, 1});
+    }
+
     bool operator==(const CurrentGameState&) const = default;
 };
-
-RecordJson::Json ToJson(const CurrentGameState& game);
-// Lays the keys of `j` over `game`. An unknown mode or a `specialMap` outside -1..1 keeps the
-// current value; a `PlayTime` that is negative or not finite too. Whether the desks are sound is
-// the caller's question (see DeskCheck): this only reads.
-void FromJson(const RecordJson::Json& j, CurrentGameState& game, RecordJson::JsonReadLog* log = nullptr);

@@ -1,7 +1,7 @@
 #pragma once
 // The daily-challenge statuses of the profile: one entry per day slot of the year,
 // slot = (month - 1) * 31 + (day - 1), for draw-one and draw-three.
-#include "rules/RecordJson.h"
+#include "rules/RecordFields.h"
 
 #include <cstdint>
 #include <vector>
@@ -24,9 +24,14 @@ public:
     void FillDaySlots();
     void ClearStatuses();
 
+    // An entry that is not 0 or 1 reads as `undone` and keeps its place, so later days keep their slots.
+    template <class Self, class Visitor>
+    static void Fields(Self& self, Visitor& v) {
+        constexpr RecordJson::ListBounds statuses{DaySlots, RecordJson::Range{0, 1}};
+        v("CurrentYear", self.CurrentYear, RecordJson::Range{0, 9999});
+        v("Draw1Statuses", self.Draw1Statuses, statuses);
+        v("Draw3Statuses", self.Draw3Statuses, statuses);
+    }
+
     bool operator==(const DailyDatas&) const = default;
 };
-
-RecordJson::Json ToJson(const DailyDatas& data);
-// An entry that is not 0 or 1 reads as `undone` and keeps its place, so later days keep their slots.
-void FromJson(const RecordJson::Json& j, DailyDatas& data, RecordJson::JsonReadLog* log = nullptr);

@@ -22,5 +22,13 @@ struct DeskData {
     void Makenew();
     void _copy(const DeskData& desk);
 
+    template <class Self, class Visitor>
+    static void Fields(Self& self, Visitor& v) {
+        v("Piles", self.Piles);
+        v("Waste", self.Waste);
+        v("Foundations", self.Foundations);
+        v("Stock", self.Stock);
+    }
+
     friend bool operator==(const DeskData&, const DeskData&) = default;
 };

@@ -4,7 +4,7 @@
 // Only deskData, score and rerollCount decide what an undo restores.
 #include "rules/CardData.h"
 #include "rules/DeskData.h"
-#include "rules/RecordJson.h"
+#include "rules/RecordFields.h"
 #include "rules/Vector3.h"
 
 #include <cstdint>
@@ -26,10 +26,18 @@ public:
         : deskData(desk), score(deskScore), rerollCount(deskRerollCount), CardID(cardID), ParentID(parentID),
           LastPos(lastPos), ParentStatus(parentStatus) {}
 
+    // Card IDs outside -1..51 and unknown statuses keep their current value: the undo animation
+    // looks cards up by these IDs. Whether the desk is sound is the reader's question (DeskCheck).
+    template <class Self, class Visitor>
+    static void Fields(Self& self, Visitor& v) {
+        v("deskData", self.deskData);
+        v("score", self.score);
+        v("rerollCount", self.rerollCount, RecordJson::Count);
+        v("CardID", self.CardID, RecordJson::CardOrNone);
+        v("ParentID", self.ParentID, RecordJson::CardOrNone);
+        v("LastPos", self.LastPos);
+        v("ParentStatus", self.ParentStatus, RecordJson::Range{0, 5});
+    }
+
     bool operator==(const DeskDatahistory&) const = default;
 };
-
-RecordJson::Json ToJson(const DeskDatahistory& record);
-// Card IDs outside -1..51 and unknown statuses keep their current value: the undo animation
-// looks cards up by these IDs.
-void FromJson(const RecordJson::Json& j, DeskDatahistory& record, RecordJson::JsonReadLog* log = nullptr);

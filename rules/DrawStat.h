@@ -1,7 +1,7 @@
 #pragma once
 // Statistics of one draw mode (draw-one or draw-three) in the player's profile.
 // How the figures are updated at the end of a game belongs to the end-of-game code.
-#include "rules/RecordJson.h"
+#include "rules/RecordFields.h"
 
 #include <cstdint>
 
@@ -22,8 +22,18 @@ public:
     DrawStat(const DrawStat&) = default;
     DrawStat& operator=(const DrawStat&) = default;
 
+    template <class Self, class Visitor>
+    static void Fields(Self& self, Visitor& v) {
+        using RecordJson::Count;
+        v("GamesPlayed", self.GamesPlayed, Count);
+        v("GamesWon", self.GamesWon, Count);
+        v("HighScore", self.HighScore, Count);
+        v("FewestMove", self.FewestMove, Count);
+        v("FastestWin", self.FastestWin, Count);
+        v("TotalTime", self.TotalTime, Count);
+    }
+    // Never more games won than played.
+    static void Check(DrawStat& self, RecordJson::JsonReadLog* log);
+
     bool operator==(const DrawStat&) const = default;
 };
-
-RecordJson::Json ToJson(const DrawStat& stat);
-void FromJson(const RecordJson::Json& j, DrawStat& stat, RecordJson::JsonReadLog* log = nullptr);

@@ -12,6 +12,12 @@ struct MoveData {
     MoveData() = default;
     MoveData(const CardData& f, const CardData& t) : from(f), to(t) {}
 
+    template <class Self, class Visitor>
+    static void Fields(Self& self, Visitor& v) {
+        v("from", self.from);
+        v("to", self.to);
+    }
+
     friend bool operator==(const MoveData&, const MoveData&) = default;
 };
 
@@ -22,6 +28,12 @@ struct MoveDataList {
 
     MoveDataList() = default;
     MoveDataList(const std::vector<MoveData>& list, std::int32_t splitChoice) : _list(list), SplitChoice(splitChoice) {}
+
+    template <class Self, class Visitor>
+    static void Fields(Self& self, Visitor& v) {
+        v("_list", self._list);
+        v("SplitChoice", self.SplitChoice);
+    }
 
     friend bool operator==(const MoveDataList&, const MoveDataList&) = default;
 };

@@ -3,7 +3,7 @@
 // daily-challenge statuses, settings and seen themes.
 #include "rules/DailyDatas.h"
 #include "rules/DrawStat.h"
-#include "rules/RecordJson.h"
+#include "rules/RecordFields.h"
 #include "rules/Setting.h"
 #include "rules/VegasStat.h"
 
@@ -38,10 +38,32 @@ public:
     bool isNotiProfile = false;
     std::vector<std::int32_t> ThemesSeen;
 
+    // The file form, in this order. A new field is one line here, with the bounds of what the
+    // game can produce. Win rates choose a bucket of the deal library: 0-100 only.
+    template <class Self, class Visitor>
+    static void Fields(Self& self, Visitor& v) {
+        using RecordJson::Count;
+        constexpr RecordJson::Range winRate{0, 100};
+        v("version", self.version);
+        v("playerID", self.playerID);
+        v("Draw1", self.Draw1);
+        v("Draw3", self.Draw3);
+        v("Vegas", self.Vegas);
+        v("dailyDatas", self.dailyDatas);
+        v("AnimatedBgUnlock", self.AnimatedBgUnlock);
+        v("Trophy", self.Trophy, Count);
+        v("Exp", self.Exp, Count);
+        v("Exp1", self.Exp1, Count);
+        v("Lv1", self.Lv1, Count);
+        v("Draw1RandomWinRate", self.Draw1RandomWinRate, winRate);
+        v("Draw3RandomWinRate", self.Draw3RandomWinRate, winRate);
+        v("GamePlayed", self.GamePlayed, RecordJson::Range{-1, std::numeric_limits<std::int32_t>::max()});
+        v("Draw1RandomGamePlayed", self.Draw1RandomGamePlayed, Count);
+        v("Draw3RandomGamePlayed", self.Draw3RandomGamePlayed, Count);
+        v("setting", self.setting);
+        v("isNotiProfile", self.isNotiProfile);
+        v("ThemesSeen", self.ThemesSeen);
+    }
+
     bool operator==(const PlayerStat&) const = default;
 };
-
-RecordJson::Json ToJson(const PlayerStat& stat);
-// Lays the keys of `j` over `stat` (missing keys keep their values). Win rates outside 0-100 keep
-// their current value: they choose a bucket of the deal library.
-void FromJson(const RecordJson::Json& j, PlayerStat& stat, RecordJson::JsonReadLog* log = nullptr);

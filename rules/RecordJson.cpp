@@ -67,81 +67,14 @@ bool AsString(const Json& v, std::string& out) {
     return true;
 }
 
-namespace {
-
-template <typename T, typename Convert>
-bool ReadKey(const Json& j, std::string_view key, T& out, JsonReadLog* log, Convert convert) {
-    const Json* v = Find(j, key);
-    if (!v) return true;
-    T value = out;
-    if (!convert(*v, value)) {
-        Note(log, key, "wrong type");
-        return false;
-    }
-    out = value;
-    return true;
-}
-
-} // namespace
-
 bool ReadInt(const Json& j, std::string_view key, std::int32_t& out, JsonReadLog* log) {
-    return ReadKey(j, key, out, log, AsInt);
-}
-
-bool ReadIntInRange(const Json& j, std::string_view key, std::int32_t& out, std::int32_t min, std::int32_t max,
-                    JsonReadLog* log) {
     const Json* v = Find(j, key);
     if (!v) return true;
-    std::int32_t value = out;
-    if (!AsInt(*v, value)) {
+    if (!AsInt(*v, out)) {
         Note(log, key, "wrong type");
         return false;
     }
-    if (value < min || value > max) {
-        Note(log, key, "out of range");
-        return false;
-    }
-    out = value;
     return true;
-}
-
-bool ReadLong(const Json& j, std::string_view key, std::int64_t& out, JsonReadLog* log) {
-    return ReadKey(j, key, out, log, AsLong);
-}
-
-bool ReadFloat(const Json& j, std::string_view key, float& out, JsonReadLog* log) {
-    return ReadKey(j, key, out, log, AsFloat);
-}
-
-bool ReadBool(const Json& j, std::string_view key, bool& out, JsonReadLog* log) {
-    return ReadKey(j, key, out, log, AsBool);
-}
-
-bool ReadString(const Json& j, std::string_view key, std::string& out, JsonReadLog* log) {
-    return ReadKey(j, key, out, log, AsString);
-}
-
-bool ReadIntList(const Json& j, std::string_view key, std::vector<std::int32_t>& out, JsonReadLog* log) {
-    const Json* v = Find(j, key);
-    if (!v) return true;
-    if (!v->is_array()) {
-        Note(log, key, "wrong type");
-        return false;
-    }
-    std::vector<std::int32_t> list;
-    list.reserve(v->size());
-    bool allGood = true;
-    for (const Json& element : *v) {
-        std::int32_t value = 0;
-        if (AsInt(element, value)) {
-            list.push_back(value);
-        } else {
-            allGood = false;
-        }
-    }
-    if (!allGood) Note(log, key, "element of wrong type skipped");
-    out = std::move(list);
-    return allGood;
 }
 
 Json FloatJson(float value) {

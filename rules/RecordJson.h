@@ -1,5 +1,6 @@
 #pragma once
-// Lenient reading helpers for the saved records.
+// The lenient-reading vocabulary of the saved records: the log of dropped values and the
+// conversions of one JSON value. Records read through their field lists (RecordFields.h).
 //
 // A saved record is laid over a record that already holds its initial (or current) values: a key
 // that is present with a usable value replaces the field, a key that is missing leaves it, a key the
@@ -71,26 +72,8 @@ bool AsBool(const Json& v, bool& out);
 bool AsString(const Json& v, std::string& out);
 
 // Overlay one key of object `j` onto `out`. Missing key: no change, true. Unusable value:
-// no change, noted, false.
+// no change, noted, false. (Records read through their field lists, RecordFields.h.)
 bool ReadInt(const Json& j, std::string_view key, std::int32_t& out, JsonReadLog* log);
-bool ReadIntInRange(const Json& j, std::string_view key, std::int32_t& out, std::int32_t min, std::int32_t max,
-                    JsonReadLog* log);
-bool ReadLong(const Json& j, std::string_view key, std::int64_t& out, JsonReadLog* log);
-bool ReadFloat(const Json& j, std::string_view key, float& out, JsonReadLog* log);
-bool ReadBool(const Json& j, std::string_view key, bool& out, JsonReadLog* log);
-bool ReadString(const Json& j, std::string_view key, std::string& out, JsonReadLog* log);
-// A list of ints; elements that are not ints are skipped (and noted). A value that is not an
-// array leaves the list.
-bool ReadIntList(const Json& j, std::string_view key, std::vector<std::int32_t>& out, JsonReadLog* log);
-
-// An enumeration stored as its integer value, accepted only within [min, max].
-template <typename E>
-bool ReadEnum(const Json& j, std::string_view key, E& out, std::int32_t min, std::int32_t max, JsonReadLog* log) {
-    std::int32_t value = static_cast<std::int32_t>(out);
-    const bool ok = ReadIntInRange(j, key, value, min, max, log);
-    out = static_cast<E>(value);
-    return ok;
-}
 
 // A float as the JSON number of its shortest round-trip text, so 0.1f is written "0.1" and not
 // "0.10000000149011612". Non-finite values are written as 0 (JSON has no NaN).

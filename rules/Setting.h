@@ -1,6 +1,6 @@
 #pragma once
 // The player's settings, saved inside the profile.
-#include "rules/RecordJson.h"
+#include "rules/RecordFields.h"
 
 #include <cstdint>
 
@@ -26,10 +26,25 @@ public:
     // Ask before a new deal abandons a game with counted moves (it would count as lost).
     bool AskNewDeal = true;
 
+    // Picks outside what the game can show (an unknown language or orientation code, a negative
+    // theme, avatar or title) keep their current value.
+    template <class Self, class Visitor>
+    static void Fields(Self& self, Visitor& v) {
+        using RecordJson::Count;
+        v("Music", self.Music);
+        v("Sound", self.Sound);
+        v("Noticification", self.Noticification);
+        v("LeftHand", self.LeftHand);
+        v("Draw1", self.Draw1);
+        v("ThemesPick", self.ThemesPick, Count);
+        v("AvatarPick", self.AvatarPick, Count);
+        v("TitlePick", self.TitlePick, Count);
+        v("LanguagePick", self.LanguagePick, RecordJson::Range{0, 1});
+        v("OrientationPick", self.OrientationPick, RecordJson::Range{OrientationPortrait, OrientationAuto});
+        v("AskNewDeal", self.AskNewDeal);
+    }
+    // Only the three orientation codes.
+    static void Check(Setting& self, RecordJson::JsonReadLog* log);
+
     bool operator==(const Setting&) const = default;
 };
-
-RecordJson::Json ToJson(const Setting& setting);
-// Picks outside what the game can show (an unknown language or orientation code, a negative
-// theme, avatar or title) keep their current value.
-void FromJson(const RecordJson::Json& j, Setting& setting, RecordJson::JsonReadLog* log = nullptr);

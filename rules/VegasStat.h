@@ -2,7 +2,7 @@
 // Statistics and money of Vegas games. The bank shown to the player is MoneyCost + MoneyWon
 // (+ the running game's score): MoneyCost drops by the stake at each started Vegas game, MoneyWon
 // adds each finished Vegas game's score.
-#include "rules/RecordJson.h"
+#include "rules/RecordFields.h"
 
 #include <cstdint>
 
@@ -23,8 +23,17 @@ public:
     VegasStat(const VegasStat&) = default;
     VegasStat& operator=(const VegasStat&) = default;
 
+    template <class Self, class Visitor>
+    static void Fields(Self& self, Visitor& v) {
+        using RecordJson::Count;
+        v("GamesPlayed", self.GamesPlayed, Count);
+        v("GamesWon", self.GamesWon, Count);
+        v("MoneyCost", self.MoneyCost, RecordJson::Range{std::numeric_limits<std::int32_t>::min(), 0});
+        v("MoneyWon", self.MoneyWon);
+        v("HighScore", self.HighScore, Count);
+    }
+    // Never more games won than played.
+    static void Check(VegasStat& self, RecordJson::JsonReadLog* log);
+
     bool operator==(const VegasStat&) const = default;
 };
-
-RecordJson::Json ToJson(const VegasStat& stat);
-void FromJson(const RecordJson::Json& j, VegasStat& stat, RecordJson::JsonReadLog* log = nullptr);

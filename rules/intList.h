@@ -9,5 +9,10 @@ struct intList {
     intList() = default;
     explicit intList(const std::vector<std::int32_t>& l) : list(l) {}
 
+    template <class Self, class Visitor>
+    static void Fields(Self& self, Visitor& v) {
+        v("list", self.list);
+    }
+
     friend bool operator==(const intList&, const intList&) = default;
 };

@@ -9,5 +9,10 @@ struct stringList {
     stringList() = default;
     explicit stringList(const std::vector<std::string>& l) : list(l) {}
 
+    template <class Self, class Visitor>
+    static void Fields(Self& self, Visitor& v) {
+        v("list", self.list);
+    }
+
     friend bool operator==(const stringList&, const stringList&) = default;
 };

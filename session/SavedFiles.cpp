@@ -1,11 +1,11 @@
 #include "session/SavedFiles.h"
 
+#include "engine/core/BoundedReader.h"
 #include "engine/core/FileIO.h"
 #include "engine/core/Folders.h"
 #include "engine/core/Log.h"
 #include "rules/DeskCheck.h"
 
-#include <charconv>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -28,11 +28,12 @@ bool ParseObject(std::string_view text, Json& out, std::string& error) {
         error = "empty";
         return false;
     }
-    out = Json::parse(line, nullptr, /*allow_exceptions=*/false);
-    if (out.is_discarded()) {
-        error = "not valid JSON";
+    auto parsed = eng::BoundedReader::ParseJson(line, eng::ReadLimits::SavedFile());
+    if (!parsed) {
+        error = parsed.error;
         return false;
     }
+    out = std::move(*parsed.value);
     if (!out.is_object()) {
         error = "not a JSON object";
         return false;
@@ -40,135 +41,15 @@ bool ParseObject(std::string_view text, Json& out, std::string& error) {
     return true;
 }
 
-std::string Dump(const Json& j) {
-    // Replacing bad UTF-8 instead of throwing: a save must never fail on a stray byte in a name.
-    std::string text = j.dump(-1, ' ', false, Json::error_handler_t::replace);
+// One line of compact JSON and a line break. A full game (301 desks, 15,000 card records) is
+// written straight into the text from the record's field list, without a JSON tree.
+template <class R>
+std::string FileText(const R& record, std::size_t expectedSize) {
+    std::string text;
+    text.reserve(expectedSize);
+    RecordJson::AppendText(text, record);
     text += '\n';
     return text;
-}
-
-// ---- Direct writer of the game text ----
-// A full game holds 301 desks (15,000 card records). Building a JSON tree for it and dumping it
-// costs tens of milliseconds, at every pause; appending the text directly costs well under one.
-// The text is byte for byte the one ToJson(game).dump() gives (the tests hold them together).
-
-void AppendInt(std::string& out, std::int64_t value) {
-    char buffer[24];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    out.append(buffer, result.ptr);
-}
-
-void AppendCard(std::string& out, const CardData& c) {
-    out += "{\"ID\":";
-    AppendInt(out, c.ID);
-    out += ",\"status\":";
-    AppendInt(out, static_cast<std::int32_t>(c.status));
-    out += ",\"LocationCode\":";
-    AppendInt(out, c.LocationCode);
-    out += ",\"index\":";
-    AppendInt(out, c.index);
-    out += '}';
-}
-
-void AppendCards(std::string& out, const std::vector<CardData>& cards) {
-    out += '[';
-    for (std::size_t i = 0; i < cards.size(); ++i) {
-        if (i > 0) out += ',';
-        AppendCard(out, cards[i]);
-    }
-    out += ']';
-}
-
-void AppendLists(std::string& out, const std::vector<CardDataList>& lists) {
-    out += '[';
-    for (std::size_t i = 0; i < lists.size(); ++i) {
-        if (i > 0) out += ',';
-        out += "{\"_list\":";
-        AppendCards(out, lists[i]._list);
-        out += '}';
-    }
-    out += ']';
-}
-
-void AppendDesk(std::string& out, const DeskData& desk) {
-    out += "{\"Piles\":";
-    AppendLists(out, desk.Piles);
-    out += ",\"Waste\":";
-    AppendCards(out, desk.Waste);
-    out += ",\"Foundations\":";
-    AppendLists(out, desk.Foundations);
-    out += ",\"Stock\":";
-    AppendCards(out, desk.Stock);
-    out += '}';
-}
-
-// Values with their own JSON rules (floats, escaped strings) go through the JSON library.
-void AppendJson(std::string& out, const Json& value) {
-    out += value.dump(-1, ' ', false, Json::error_handler_t::replace);
-}
-
-void AppendBool(std::string& out, bool value) { out += value ? "true" : "false"; }
-
-std::string GameText(const CurrentGameState& game) {
-    std::string out;
-    // About 54 bytes per card record and 200 per desk and undo record around them.
-    const std::size_t desks = 1 + game.deskDatahistory.size();
-    out.reserve(256 + desks * (52 * 56 + 256));
-
-    out += "{\"PlayTime\":";
-    AppendJson(out, RecordJson::FloatJson(game.PlayTime));
-    out += ",\"Step\":";
-    AppendInt(out, game.Step);
-    out += ",\"Score\":";
-    AppendInt(out, game.Score);
-    out += ",\"RerollCount\":";
-    AppendInt(out, game.RerollCount);
-    out += ",\"isWin\":";
-    AppendBool(out, game.isWin);
-    out += ",\"isDone\":";
-    AppendBool(out, game.isDone);
-    out += ",\"deskData\":";
-    AppendDesk(out, game.deskData);
-    out += ",\"isPlaying\":";
-    AppendBool(out, game.isPlaying);
-    out += ",\"ModeStates\":";
-    AppendInt(out, static_cast<std::int32_t>(game.ModeStates));
-    out += ",\"DayPlaying\":";
-    AppendInt(out, game.DayPlaying);
-    out += ",\"currentDeskPath\":";
-    AppendJson(out, Json(game.currentDeskPath));
-    out += ",\"isAutoPlay\":";
-    AppendBool(out, game.isAutoPlay);
-    out += ",\"isReplay\":";
-    AppendBool(out, game.isReplay);
-    out += ",\"deskDatahistory\":[";
-    for (std::size_t i = 0; i < game.deskDatahistory.size(); ++i) {
-        const DeskDatahistory& r = game.deskDatahistory[i];
-        if (i > 0) out += ',';
-        out += "{\"deskData\":";
-        AppendDesk(out, r.deskData);
-        out += ",\"score\":";
-        AppendInt(out, r.score);
-        out += ",\"rerollCount\":";
-        AppendInt(out, r.rerollCount);
-        out += ",\"CardID\":";
-        AppendInt(out, r.CardID);
-        out += ",\"ParentID\":";
-        AppendInt(out, r.ParentID);
-        out += ",\"LastPos\":";
-        AppendJson(out, ToJson(r.LastPos));
-        out += ",\"ParentStatus\":";
-        AppendInt(out, static_cast<std::int32_t>(r.ParentStatus));
-        out += '}';
-    }
-    out += "],\"UndoCount\":";
-    AppendInt(out, game.UndoCount);
-    out += ",\"HintCount\":";
-    AppendInt(out, game.HintCount);
-    out += ",\"specialMap\":";
-    AppendInt(out, game.specialMap);
-    out += "}\n";
-    return out;
 }
 
 enum class FileState { Missing, Present, Unreadable };
@@ -222,9 +103,12 @@ bool SavedFiles::HasCards(const DeskData& desk) {
     return false;
 }
 
-std::string SavedFiles::PlayerStatText(const PlayerStat& stat) { return Dump(ToJson(stat)); }
+std::string SavedFiles::PlayerStatText(const PlayerStat& stat) { return FileText(stat, 4096); }
 
-std::string SavedFiles::CurrentGameStateText(const CurrentGameState& game) { return GameText(game); }
+std::string SavedFiles::CurrentGameStateText(const CurrentGameState& game) {
+    // About 54 bytes per card record and 200 per desk and undo record around them.
+    return FileText(game, 256 + (1 + game.deskDatahistory.size()) * (52 * 56 + 256));
+}
 
 SavedFiles::ParseResult SavedFiles::ParsePlayerStat(std::string_view text, PlayerStat& stat) {
     ParseResult result;

@@ -134,9 +134,10 @@ TEST(RulesJson, ReadingIsLenient) {
     EXPECT_FALSE(RulesJson::FromText("[1,2]", desk, &error));
     EXPECT_EQ(desk, before);
 
+    // A bad entry of a list of numbers is skipped (a deck code then fails its own check).
     intList code({1, 2});
     ASSERT_TRUE(RulesJson::FromText(R"({"list":[1,"two",3]})", code));
-    EXPECT_EQ(code.list, (std::vector<std::int32_t>{1, 2}));
+    EXPECT_EQ(code.list, (std::vector<std::int32_t>{1, 3}));
 }
 
 TEST(DeskCheck, FindsEachKindOfFault) {

@@ -157,7 +157,7 @@ TEST(SaveRecords, ProfileReadingIsLenient) {
          [&](const PlayerStat& s) {
              EXPECT_EQ(s.Exp, 12);
              EXPECT_EQ(s.Trophy, 0);
-             EXPECT_EQ(s.Lv1, -2147483648);
+             EXPECT_EQ(s.Lv1, 0) << "levels are never negative";
          },
          true},
         {"picks the game cannot show", R"({"setting":{"LanguagePick":7,"OrientationPick":2,"ThemesPick":-1,"Draw1":false,"AskNewDeal":"no"}})",
