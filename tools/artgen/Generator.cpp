@@ -3,6 +3,7 @@
 #include "tools/artgen/BackgroundArt.h"
 #include "tools/artgen/CardArt.h"
 #include "tools/artgen/SoundSynth.h"
+#include "tools/artgen/TutorialArt.h"
 #include "tools/artgen/UiArt.h"
 
 #include <fstream>
@@ -60,7 +61,11 @@ AssetSet GenerateAll() {
                           {"SmallIcon", "icons/theme" + n}});
     }
     for (auto& f : GenerateSounds()) files.push_back(std::move(f));
+    std::vector<Canvas> tutorial = RenderTutorialPages();
+    for (std::size_t page = 0; page < tutorial.size(); ++page)
+        files.push_back({"tutorial/page" + std::to_string(page) + ".png", tutorial[page].EncodePng()});
     index["themes"] = themes;
+    index["tutorialPages"] = tutorial.size();
     index["sounds"] = EffectNames();
     index["FoundationSound"] = FoundationNames();
     index["win"] = kWinClipName;

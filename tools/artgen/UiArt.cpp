@@ -211,6 +211,97 @@ void IconTrophy(cairo_t* cr) {
     cairo_fill(cr);
 }
 
+void IconHome(cairo_t* cr) {
+    cairo_set_source_rgba(cr, 1, 1, 1, 1);
+    cairo_move_to(cr, 48, 14);
+    cairo_line_to(cr, 84, 46);
+    cairo_line_to(cr, 74, 46);
+    cairo_line_to(cr, 74, 82);
+    cairo_line_to(cr, 22, 82);
+    cairo_line_to(cr, 22, 46);
+    cairo_line_to(cr, 12, 46);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+    cairo_rectangle(cr, 40, 56, 16, 26);
+    Punch(cr);
+}
+
+void IconGlobe(cairo_t* cr) {
+    Pen(cr, 5);
+    cairo_new_path(cr);
+    cairo_arc(cr, 48, 48, 32, 0, 2 * M_PI);
+    cairo_stroke(cr);
+    cairo_save(cr);
+    cairo_translate(cr, 48, 48);
+    cairo_scale(cr, 0.45, 1.0);
+    cairo_new_path(cr);
+    cairo_arc(cr, 0, 0, 32, 0, 2 * M_PI);
+    cairo_restore(cr);
+    cairo_stroke(cr);
+    cairo_move_to(cr, 16, 48);
+    cairo_line_to(cr, 80, 48);
+    cairo_move_to(cr, 22, 32);
+    cairo_line_to(cr, 74, 32);
+    cairo_move_to(cr, 22, 64);
+    cairo_line_to(cr, 74, 64);
+    cairo_stroke(cr);
+}
+
+void IconUser(cairo_t* cr) {
+    cairo_set_source_rgba(cr, 1, 1, 1, 1);
+    cairo_new_path(cr);
+    cairo_arc(cr, 48, 34, 17, 0, 2 * M_PI);
+    cairo_fill(cr);
+    cairo_new_path(cr);
+    cairo_arc(cr, 48, 86, 32, M_PI, 2 * M_PI);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+}
+
+void IconHelp(cairo_t* cr) {
+    Pen(cr, 9);
+    cairo_new_path(cr);
+    cairo_arc(cr, 48, 34, 16, M_PI, M_PI * 2.35);
+    cairo_line_to(cr, 48, 60);
+    cairo_stroke(cr);
+    cairo_new_path(cr);
+    cairo_arc(cr, 48, 77, 6, 0, 2 * M_PI);
+    cairo_fill(cr);
+}
+
+void IconNext(cairo_t* cr) {
+    Pen(cr, 10);
+    cairo_move_to(cr, 38, 22);
+    cairo_line_to(cr, 62, 48);
+    cairo_line_to(cr, 38, 74);
+    cairo_stroke(cr);
+}
+
+void DotOn(cairo_t* cr) {
+    cairo_set_source_rgba(cr, 1, 1, 1, 1);
+    cairo_new_path(cr);
+    cairo_arc(cr, 48, 48, 30, 0, 2 * M_PI);
+    cairo_fill(cr);
+}
+
+void DotOff(cairo_t* cr) {
+    Pen(cr, 8);
+    cairo_new_path(cr);
+    cairo_arc(cr, 48, 48, 26, 0, 2 * M_PI);
+    cairo_stroke(cr);
+}
+
+// The language in use as its two letters on a disc, for the home screen's language button.
+void LanguageBadge(cairo_t* cr, const char* letters) {
+    cairo_set_source_rgba(cr, 1, 1, 1, 1);
+    cairo_set_line_width(cr, 5);
+    cairo_new_path(cr);
+    cairo_arc(cr, 48, 48, 40, 0, 2 * M_PI);
+    cairo_stroke(cr);
+    SelectFont(cr, FontStyle::Bold, 34);
+    TextCentred(cr, letters, 48, 48);
+}
+
 void Speaker(cairo_t* cr) {
     cairo_set_source_rgba(cr, 1, 1, 1, 1);
     cairo_move_to(cr, 14, 38);
@@ -329,7 +420,8 @@ const std::vector<std::string>& UiSpriteNames() {
         "icon_themes", "icon_mode", "icon_close", "icon_check", "icon_settings", "icon_stats",
         "icon_trophy", "icon_sound", "icon_sound_off", "icon_back", "icon_play", "icon_star",
         "badge", "toggle_on", "toggle_off", "button_round", "bar", "panel", "button", "button_light",
-        "hint_frame", "card_shadow", "stock_1", "stock_2"};
+        "hint_frame", "card_shadow", "stock_1", "stock_2", "icon_home", "icon_globe", "icon_user", "icon_help",
+        "icon_next", "dot_on", "dot_off", "lang_0", "lang_1"};
     return names;
 }
 
@@ -353,6 +445,15 @@ std::vector<SpriteImage> PaintUiSet(const Theme& t) {
     s.push_back({"icon_back", Icon(IconBack), std::nullopt});
     s.push_back({"icon_play", Icon(IconPlay), std::nullopt});
     s.push_back({"icon_star", Icon(IconStar), std::nullopt});
+    s.push_back({"icon_home", Icon(IconHome), std::nullopt});
+    s.push_back({"icon_globe", Icon(IconGlobe), std::nullopt});
+    s.push_back({"icon_user", Icon(IconUser), std::nullopt});
+    s.push_back({"icon_help", Icon(IconHelp), std::nullopt});
+    s.push_back({"icon_next", Icon(IconNext), std::nullopt});
+    s.push_back({"dot_on", Icon(DotOn), std::nullopt});
+    s.push_back({"dot_off", Icon(DotOff), std::nullopt});
+    s.push_back({"lang_0", Icon([](cairo_t* cr) { LanguageBadge(cr, "EN"); }), std::nullopt});
+    s.push_back({"lang_1", Icon([](cairo_t* cr) { LanguageBadge(cr, "VI"); }), std::nullopt});
 
     // New-themes marker.
     s.push_back({"badge", NinePatch(36, 36, 0, [&](cairo_t* cr, int, int, double) {
