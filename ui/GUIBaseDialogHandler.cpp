@@ -33,6 +33,8 @@ GUIBaseDialogHandler::ScreenFlow& GUIBaseDialogHandler::Analytics() {
 
 GameScreen GUIBaseDialogHandler::CurrentScreen() { return g_currentScreen; }
 
+void GUIBaseDialogHandler::RecordCurrentScreen(GameScreen screen) { RecordScreen(screen); }
+
 std::string GUIBaseDialogHandler::ScreenAction(GameScreen screen, const std::string& suffix) {
     std::string name = GameScreenName(screen);
     for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));

@@ -24,6 +24,8 @@ public:
     static ScreenFlow& Analytics();
     // The screen last recorded as current.
     static GameScreen CurrentScreen();
+    // Records `screen` as current without a show (the table, when play resumes from home).
+    static void RecordCurrentScreen(GameScreen screen);
 
     // "scr_" + lower-case screen name + "_" + suffix ("scr_dailychallenge_show").
     static std::string ScreenAction(GameScreen screen, const std::string& suffix);

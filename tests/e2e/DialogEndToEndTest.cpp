@@ -121,13 +121,12 @@ TEST_F(DialogGame, ScreensStillToComeOpenNothingAndLeaveTheHudWorking) {
     });
     const bool pausedBefore = states->Pause;
     for (int i = 0; i < 2; ++i) {
-        ASSERT_TRUE(host().Tap("MenuButton"));
         ASSERT_TRUE(host().Tap("ThemesButton"));
     }
     eng::Log::SetSink(previous);
-    int menuLines = 0;
-    for (const auto& line : errors) menuLines += line.find("Ko the show dialog:Menu") != std::string::npos;
-    EXPECT_EQ(menuLines, 1);
+    int themesLines = 0;
+    for (const auto& line : errors) themesLines += line.find("Ko the show dialog:Themes") != std::string::npos;
+    EXPECT_EQ(themesLines, 1);
     EXPECT_FALSE(ui->IsAnyDialogShowed());
     EXPECT_FALSE(ui->IsInputBlocked());
     EXPECT_EQ(states->Pause, pausedBefore);

@@ -113,12 +113,13 @@ protected:
         previousSink = eng::Log::SetSink([this](eng::LogLevel level, std::string_view line) {
             if (level == eng::LogLevel::Error) errors.emplace_back(line);
         });
-        RegisterScreen<RecordingHandler>(GameScreen::Settings); // grows and fades
-        RegisterScreen<RecordingHandler>(GameScreen::Menu);     // slides only
-        RegisterScreen<RecordingHandler>(GameScreen::Result);   // grows and fades, layer 4
         RegisterTestScene();
         host.App().Scenes().LoadScene(kTestScene);
         host.Step();
+        // After the scene: building it registered the game's own screens, which these replace.
+        RegisterScreen<RecordingHandler>(GameScreen::Settings); // grows and fades
+        RegisterScreen<RecordingHandler>(GameScreen::Menu);     // slides only
+        RegisterScreen<RecordingHandler>(GameScreen::Result);   // grows and fades, layer 4
         ui = UIManager::Instance();
         ASSERT_NE(ui, nullptr);
         states = host.App().Scenes().FindObjectOfType<GameStates>(true);

@@ -1,6 +1,12 @@
 #include "ui/screens/ScreenTemplates.h"
 
+#include "ui/screens/GameModeTemplate.h"
+#include "ui/screens/HomeTemplate.h"
+#include "ui/screens/HowToPlayTemplate.h"
+#include "ui/screens/LanguagesTemplate.h"
+#include "ui/screens/MenuTemplate.h"
 #include "ui/screens/PopUpTemplate.h"
+#include "ui/screens/SettingTemplate.h"
 
 #include "engine/scene/Templates.h"
 
@@ -14,6 +20,12 @@ struct ScreenTemplate {
 // One line per screen. Registering again replaces a builder, so the latest list always wins.
 constexpr ScreenTemplate kScreenTemplates[] = {
     {"Dialogs/PopUp", BuildPopUpTemplate},
+    {"Dialogs/Home", BuildHomeTemplate},
+    {"Dialogs/Menu", BuildMenuTemplate},
+    {"Dialogs/GameMode", BuildGameModeTemplate},
+    {"Dialogs/Settings", BuildSettingTemplate},
+    {"Dialogs/Languages", BuildLanguagesTemplate},
+    {"Dialogs/Tutorial", BuildHowToPlayTemplate},
 };
 
 } // namespace

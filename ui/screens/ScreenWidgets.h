@@ -14,6 +14,7 @@ class Button;
 class GameObject;
 class Image;
 } // namespace eng
+class HToggle;
 class Xlabel;
 
 namespace ScreenWidgets {
@@ -37,6 +38,25 @@ Xlabel* AddLabel(eng::GameObject* go, float fontSize, bool bold, eng::Color colo
 // A button of the theme's `sprite` (or a plain box) with a centred label "Text"; `label` may be null.
 eng::Button* AddButton(eng::GameObject* parent, const char* name, const char* sprite, eng::Color plain,
                        eng::Color ink, eng::Vector2 size, eng::Vector2 at, Xlabel** label);
+
+// A button whose face is an interface icon above (or, with a label, beside) its label.
+eng::Button* AddIconButton(eng::GameObject* parent, const char* name, const char* icon, const std::string& labelKey,
+                           eng::Vector2 size, eng::Vector2 at, bool primary);
+
+// An on/off switch ("toggle_on"/"toggle_off") with its caption on the left, one row of a list.
+// The row as a whole takes taps; the caller binds the button's click (a switch has no group).
+HToggle* AddSwitchRow(eng::GameObject* parent, const char* name, const std::string& captionKey, float width,
+                      eng::Vector2 at);
+// One choice of a toggle group: a light pill that turns green when chosen.
+HToggle* AddChoice(eng::GameObject* parent, const char* name, const std::string& labelKey, eng::Vector2 size,
+                   eng::Vector2 at);
+
+// The round close button "btnCloseX" (an icon on a light disc); the caller binds its click.
+eng::Button* AddCloseButton(eng::GameObject* parent, eng::Vector2 at);
+
+// A localized caption (left aligned when `left`).
+Xlabel* AddCaption(eng::GameObject* parent, const char* name, const std::string& key, eng::Vector2 size,
+                   eng::Vector2 at, float fontSize, bool left = false);
 
 // The common frame of a screen template: a dim backdrop over the dialog area (taking every tap), a
 // "panel" content "UIContent" of `panelSize` with the title `titleKey` ("txtTitle") along its top
