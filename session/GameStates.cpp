@@ -8,6 +8,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Templates.h"
 #include "presentation/AudioManager.h"
+#include "presentation/CinematicTool.h"
 #include "progression/RemoteConfig.h"
 #include "rules/GameRules.h"
 #include "session/BootGame.h"
@@ -62,21 +63,31 @@ public:
         if (auto* audio = Existing<AudioManager>(false)) audio->PlayWin();
     }
     void PlayWinCinematic(const WinUiData& data) override {
-        // No cinematic yet: the result dialog follows the win directly, or, until that dialog
-        // exists, a message box whose button deals the next game. The table locked the input when
-        // the last card went home, for the cinematic; with none, it is freed here, or the won
-        // table could not be left.
         auto* ui = Existing<UIManager>(false);
         if (!ui) return;
-        if (eng::Templates::Exists("Dialogs/" + GameScreenName(GameScreen::Result))) {
-            ui->ShowDialog(GameScreen::Result, data);
-        } else {
-            ui->ShowPopUp("Popup_Win_text", "Popup_Win_title", [] {
+        // What the win show ends on: the result dialog, or until it exists a message box whose
+        // button ends the show and deals the next game.
+        auto showResult = [data] {
+            auto* manager = Existing<UIManager>(false);
+            if (!manager) return;
+            if (eng::Templates::Exists("Dialogs/" + GameScreenName(GameScreen::Result))) {
+                manager->ShowDialog(GameScreen::Result, data);
+                return;
+            }
+            manager->ShowPopUp("Popup_Win_text", "Popup_Win_title", [] {
                 // The box's action closes it.
                 if (auto* box = Existing<UIManager>(false)) box->HideDialog(GameScreen::PopUp);
+                if (auto* tool = Existing<CinematicTool>(false)) tool->NotifyEndCinematic.Raise();
                 if (auto* hud = Existing<GameplayUI>(false)) hud->NewGameClick();
             }, "Popup_Win_yes_text", false);
+        };
+        if (auto* tool = Existing<CinematicTool>(false)) {
+            tool->ShowWinPopup = std::move(showResult);
+            tool->Play(); // holds the input until the result shows
+        } else {
+            showResult();
         }
+        // The table's own hold, taken when the last card went home.
         ui->ReleaseInput("win");
     }
     void RefreshModeCaption() override {

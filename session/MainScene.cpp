@@ -3,6 +3,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
+#include "presentation/CinematicScene.h"
 #include "presentation/PresentationScene.h"
 #include "session/BootGame.h"
 #include "session/GameStates.h"
@@ -18,6 +19,7 @@ void MainScene::Register() {
         scene.CreateRoot("GameStates")->AddComponent<GameStates>();
         BuildPresentation(scene);
         BuildTable(scene);
+        BuildCinematics(scene);
         BuildHud(scene);
         BuildDialogs(scene);
     });

@@ -2,6 +2,7 @@
 // synthesises the sound effects into the given folder. Runs at build time; the output is the
 // same bytes on every run.
 
+#include "tools/artgen/CinematicPoints.h"
 #include "tools/artgen/Draw.h"
 #include "tools/artgen/Generator.h"
 #include "tools/artgen/MockTable.h"
@@ -18,9 +19,12 @@ int main(int argc, char** argv) {
     std::string outDir;
     std::string mockDir;
     std::string stamp;
+    std::string cinematicDir;
     app.add_option("--out", outDir, "folder that receives the generated files");
     app.add_option("--mock", mockDir, "also write mock table pictures for looking (one per theme and orientation)");
     app.add_option("--stamp", stamp, "file touched after a complete run (for the build)");
+    app.add_option("--cinematic-data", cinematicDir,
+                   "write the win show's suit point lists (resources/CinematicData) into this folder");
     CLI11_PARSE(app, argc, argv);
     struct FontCaches {
         ~FontCaches() { artgen::ReleaseFontCaches(); }
@@ -30,8 +34,19 @@ int main(int argc, char** argv) {
         fmt::print(stderr, "artgen: {}\n", fontError);
         return 1;
     }
+    if (!cinematicDir.empty()) {
+        artgen::AssetSet files;
+        for (auto& [name, json] : artgen::CinematicDataFiles()) files.push_back({name, json + "\n"});
+        std::string error;
+        if (!artgen::WriteAssets(files, cinematicDir, error)) {
+            fmt::print(stderr, "artgen: {}\n", error);
+            return 1;
+        }
+        fmt::print("artgen: wrote {} point lists to {}\n", files.size(), cinematicDir);
+        if (outDir.empty() && mockDir.empty()) return 0;
+    }
     if (outDir.empty() && mockDir.empty()) {
-        fmt::print(stderr, "artgen: nothing to do: give --out and/or --mock\n");
+        fmt::print(stderr, "artgen: nothing to do: give --out, --mock and/or --cinematic-data\n");
         return 2;
     }
 
