@@ -17,6 +17,7 @@ enum class InputEventType {
     Pause,    // the application went to the background (focus lost, minimised)
     Resume,
     Key,      // any other key press; `key` holds the key's name ("Space", "F1", "Z"...)
+    Text,     // typed text (UTF-8 in `text`), for the focused text input field
 };
 
 struct InputEvent {
@@ -26,6 +27,7 @@ struct InputEvent {
     int width = 0;
     int height = 0;
     std::string key;
+    std::string text;
 };
 
 } // namespace eng

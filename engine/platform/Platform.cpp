@@ -170,6 +170,11 @@ void Platform::PumpEvents() {
             }
             input.Push(out);
             break;
+        case SDL_TEXTINPUT:
+            out.type = InputEventType::Text;
+            out.text = e.text.text;
+            input.Push(out);
+            break;
         default: break;
         }
     }
