@@ -7,5 +7,6 @@ namespace tool {
 
 void RegisterRulesCommands(CLI::App& app, int& exitCode);   // RulesCommands.cpp: the JSON-lines rules console
 void RegisterSolverCommands(CLI::App& app, int& exitCode);  // SolverCommands.cpp: solve, generate, autogen, ...
+void RegisterGuiCommand(CLI::App& app, int& exitCode);      // GuiCommand.cpp: the tool scene
 
 } // namespace tool

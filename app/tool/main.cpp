@@ -6,6 +6,7 @@ int main(int argc, char** argv) {
     int exitCode = 0;
     tool::RegisterRulesCommands(app, exitCode);
     tool::RegisterSolverCommands(app, exitCode);
+    tool::RegisterGuiCommand(app, exitCode);
     CLI11_PARSE(app, argc, argv);
     return exitCode;
 }

@@ -580,7 +580,7 @@ BatchOutcome AutoGen(BatchSettings base, const std::atomic<bool>& stop) {
     base.filters.desiredPerBucket = 300;
     base.deskIdPrefix = 0;
     BatchOutcome outcome;
-    int deskCount = 0;
+    int deskCount = base.startDeskCount;
     for (int pass = 1; pass <= 2; ++pass) {
         BatchSettings settings = base;
         settings.draw = pass == 1 ? 1 : 3;

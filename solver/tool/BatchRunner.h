@@ -81,8 +81,8 @@ std::string CheckSettings(const BatchSettings& settings);
 BatchOutcome Solve(const BatchSettings& settings, const std::atomic<bool>& stop);
 
 // The one-press library (AutoGen): 200 playouts and 300 deals in every bucket, first draw-one and
-// then draw-three, the second pass numbering on from the first. `base` gives the threads, seed,
-// move limit, output tree and shard. Done only when both passes are complete.
+// then draw-three, the second pass numbering on from the first (the first from base.startDeskCount).
+// `base` gives the threads, seed, move limit, output tree and shard. Done only when both passes are complete.
 BatchOutcome AutoGen(BatchSettings base, const std::atomic<bool>& stop);
 
 // The saved progress of the batch of `draw` in `root`, if any.
