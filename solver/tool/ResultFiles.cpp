@@ -37,7 +37,7 @@ std::string DeckCodeText(const std::vector<int>& code) {
 std::vector<int> ParseDeckCode(const std::string& text, std::string* error) {
     auto json = ParseBoundedJson(text);
     if (json.is_discarded()) {
-        if (error) *error = "the deck code is not JSON";
+        if (error) *error = "the deck code is not JSON (or nests deeper than " + std::to_string(kMaxJsonDepth) + ")";
         return {};
     }
     const nlohmann::json* list = &json;

@@ -170,4 +170,39 @@ TEST_F(BatchRunnerTest, RefusesWhatWouldMixOrLoseDeals) {
     EXPECT_NE(second.error.find("one batch at a time"), std::string::npos);
 }
 
+TEST_F(BatchRunnerTest, OnlyReachableBucketsMustFillAndContradictionsAreRefused) {
+    // Ten playouts give win rates 10, 20, ... 100: bucket 0 is out of reach, and the batch still ends.
+    std::atomic<bool> stop{false};
+    BatchSettings s = Settings("ten", 2);
+    s.maxTestRun = 10;
+    s.filters.desiredPerBucket = 1;
+    const BatchOutcome outcome = Solve(s, stop);
+    ASSERT_EQ(outcome.status, BatchOutcome::Status::Done) << outcome.error;
+    EXPECT_EQ(outcome.kept[0], 0);
+    EXPECT_EQ(outcome.deskCount, 9);
+
+    struct Case {
+        const char* what;
+        void (*change)(BatchSettings&);
+        const char* error;
+    };
+    const Case cases[] = {
+        {"win rates", [](BatchSettings& b) { b.filters.minWinRate = 80; b.filters.maxWinRate = 20; }, "lies above the highest"},
+        {"win steps", [](BatchSettings& b) { b.filters.minStep = 90; b.filters.maxStep = 10; }, "lies above its highest"},
+        {"from foundation", [](BatchSettings& b) { b.filters.minMoveFromFoudation = 5; b.filters.maxMoveFromFoudation = 4; }, "foundation"},
+        {"challenge", [](BatchSettings& b) { b.filters.minSeeChallenge = {0, 9}; b.filters.maxSeeChallenge = {5, 3}; }, "challenge 1"},
+        {"nothing reachable", [](BatchSettings& b) { b.maxTestRun = 1; b.filters.maxWinRate = 99; }, "no deal could ever be kept"},
+        {"draw", [](BatchSettings& b) { b.draw = 2; }, "draw mode"},
+        {"per bucket", [](BatchSettings& b) { b.filters.desiredPerBucket = 0; }, "per bucket"},
+    };
+    for (const Case& c : cases) {
+        BatchSettings bad = Settings(std::string("bad_") + c.what, 1);
+        c.change(bad);
+        const BatchOutcome refused = Solve(bad, stop);
+        EXPECT_EQ(refused.status, BatchOutcome::Status::Failed) << c.what;
+        EXPECT_NE(refused.error.find(c.error), std::string::npos) << c.what << ": " << refused.error;
+        EXPECT_FALSE(fs::exists(bad.root / "DeskData")) << c.what;
+    }
+}
+
 } // namespace

@@ -1,4 +1,5 @@
 // Buckets, filters and the result record of a measured deal.
+#include "solver/Shard.h"
 #include "solver/SolveLogic.h"
 
 #include <gtest/gtest.h>
@@ -104,6 +105,42 @@ TEST(SolveLogic, RecordJsonKeepsKeyOrderAndRoundTrips) {
     EXPECT_FALSE(SavedDeskDataFromText("{\"WinMove\":{\"_list\":[{\"from\":{\"ID\":77},\"to\":{}}]}}", &error));
     EXPECT_NE(error.find("WinMove._list[0].from"), std::string::npos);
     EXPECT_FALSE(SavedDeskDataFromText("not json", &error));
+}
+
+} // namespace
+
+namespace {
+
+TEST(ShardOption, ParsesKOfNAndRefusesWhatIsOutOfRange) {
+    struct Case {
+        const char* text;
+        bool ok;
+        int index, count;
+    };
+    const Case cases[] = {{"0/1", true, 0, 1},   {"3/4", true, 3, 4},   {"4/4", false, 0, 0},     {"-1/4", false, 0, 0},
+                          {"1/0", false, 0, 0},   {"2", false, 0, 0},    {"a/4", false, 0, 0},     {"1/4x", false, 0, 0},
+                          {"0/100000", true, 0, 100000}, {"0/100001", false, 0, 0}, {"1/4294967297", false, 0, 0}, {"", false, 0, 0}};
+    for (const Case& c : cases) {
+        std::string error;
+        const auto shard = solver::ParseShard(c.text, &error);
+        EXPECT_EQ(shard.has_value(), c.ok) << c.text << ": " << error;
+        if (shard && c.ok) {
+            EXPECT_EQ(shard->index, c.index) << c.text;
+            EXPECT_EQ(shard->count, c.count) << c.text;
+        }
+        if (!c.ok) {
+            EXPECT_FALSE(error.empty()) << c.text;
+        }
+    }
+    // The shards of a count own every deal number exactly once.
+    const solver::Shard a{1, 3};
+    EXPECT_TRUE(a.Owns(a.DealAt(5)));
+    EXPECT_EQ(a.DealAt(5), 16);
+    for (long long deal = 0; deal < 30; ++deal) {
+        int owners = 0;
+        for (int k = 0; k < 3; ++k) owners += solver::Shard{k, 3}.Owns(deal);
+        EXPECT_EQ(owners, 1) << deal;
+    }
 }
 
 } // namespace

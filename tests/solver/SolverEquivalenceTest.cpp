@@ -64,6 +64,16 @@ TEST_P(SolverEquivalence, SameSeedGivesSameMeasurement) {
     if (a) {
         EXPECT_EQ(ToJsonLine(*a), ToJsonLine(*b));
     }
+    // The batch driver's measurement keeps only the first shortest win: the same record.
+    SolverRng again(c.dealSeed * 7 + 1);
+    const MeasureResult shortest = fast.MeasureShortest(code, {}, MeasureSettings{c.draw1, c.runs, c.maxStep}, again);
+    EXPECT_LE(shortest.AllWinMove.size(), 1u);
+    EXPECT_EQ(shortest.tally, TallyOf(want));
+    auto s = SummarizeDeal(code, shortest, c.runs, DealFilters{});
+    ASSERT_EQ(s.has_value(), b.has_value());
+    if (s) {
+        EXPECT_EQ(ToJsonLine(*s), ToJsonLine(*b));
+    }
 }
 
 std::vector<Case> Cases() {
