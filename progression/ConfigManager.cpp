@@ -1,5 +1,6 @@
 #include "progression/ConfigManager.h"
 
+#include "engine/core/BoundedReader.h"
 #include "assets/GameArt.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
@@ -44,7 +45,7 @@ UserLevelConfig ConfigManager::LoadLevelConfig() {
     }
     // The settings name the requirement text; without a usable name the usual one is read.
     std::string requirePath = "Progression/UserLevelRequire";
-    if (const auto j = nlohmann::json::parse(*settings, nullptr, false); j.is_object() && j.contains("data") &&
+    if (const nlohmann::json j = eng::BoundedReader::ParseOrDiscard(*settings); j.is_object() && j.contains("data") &&
                                                                             j["data"].is_string())
         requirePath = j["data"].get<std::string>();
     const auto lines = eng::Resources::LoadText(requirePath);

@@ -124,7 +124,8 @@ std::optional<std::vector<std::int32_t>> DealPicker::LoadDeckCode(const std::str
     const auto library = eng::Folders::SafeJoin(m_resources, std::string(ResourcesDeskPath::LibraryFolder));
     const auto file = library.empty() ? library : eng::Folders::SafeJoin(library, path + ".json");
     if (file.empty()) return std::nullopt;
-    auto text = eng::FileIO::ReadText(file);
+    // A deal file is a few hundred bytes; anything far larger is not one.
+    auto text = eng::FileIO::ReadText(file, 64 * 1024);
     if (!text) {
         eng::Log::Warning("Deal file {} cannot be read", file.string());
         return std::nullopt;

@@ -1,5 +1,6 @@
 #include "progression/MapPickingConfig.h"
 
+#include "engine/core/BoundedReader.h"
 #include "rules/RecordJson.h"
 
 #include <array>
@@ -40,9 +41,10 @@ bool MapPickingConfig::Overlay(const nlohmann::ordered_json& j, std::string* dro
 }
 
 bool MapPickingConfig::OverlayText(const std::string& text, std::string* dropped) {
-    auto j = nlohmann::ordered_json::parse(text, nullptr, false);
+    std::string why;
+    const auto j = eng::BoundedReader::ParseOrDiscard(text, eng::ReadLimits::DataFile(), &why);
     if (j.is_discarded()) {
-        if (dropped) *dropped = "not JSON";
+        if (dropped) *dropped = "not JSON (" + why + ")";
         return false;
     }
     return Overlay(j, dropped);

@@ -1,5 +1,7 @@
 #include "progression/RemoteConfig.h"
 
+#include "engine/core/BoundedReader.h"
+
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "rules/PlayerStat.h"
@@ -221,10 +223,11 @@ std::vector<std::int32_t> RemoteConfig::GetIntList(const std::string& key) const
 
 nlohmann::ordered_json RemoteConfig::GetJson(const std::string& key) const {
     const auto [text, fallback] = ValueAndDefault(key);
-    auto j = nlohmann::ordered_json::parse(text, nullptr, false);
+    std::string why;
+    auto j = eng::BoundedReader::ParseOrDiscard(text, eng::ReadLimits::DataFile(), &why);
     if (!j.is_discarded()) return j;
-    eng::Log::Warning("RemoteConfig: \"{}\" is not JSON; using the default", key);
-    j = nlohmann::ordered_json::parse(fallback, nullptr, false);
+    eng::Log::Warning("RemoteConfig: \"{}\" is not usable JSON ({}); using the default", key, why);
+    j = eng::BoundedReader::ParseOrDiscard(fallback);
     return j.is_discarded() ? nlohmann::ordered_json() : j;
 }
 

@@ -1,5 +1,6 @@
 #include "progression/ResourcesDeskPath.h"
 
+#include "engine/core/BoundedReader.h"
 #include "engine/core/FileIO.h"
 #include "engine/core/Log.h"
 
@@ -81,9 +82,10 @@ void ResourcesDeskPath::Normalise() {
 }
 
 void ResourcesDeskPath::FromJson(const std::string& text, std::string* error) {
-    auto j = nlohmann::json::parse(text, nullptr, false);
+    std::string why = "not an object";
+    const nlohmann::json j = eng::BoundedReader::ParseOrDiscard(text, eng::ReadLimits::DataFile(), &why);
     if (j.is_discarded() || !j.is_object()) {
-        if (error) *error = "the deal index is not a JSON object";
+        if (error) *error = "the deal index is not a usable JSON object (" + why + ")";
         Normalise();
         return;
     }

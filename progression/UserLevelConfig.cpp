@@ -1,5 +1,6 @@
 #include "progression/UserLevelConfig.h"
 
+#include "engine/core/BoundedReader.h"
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
@@ -80,7 +81,7 @@ bool UserLevelConfig::IsSound(std::string* why) const {
 
 std::optional<UserLevelConfig> UserLevelConfig::Parse(std::string_view settingsJson, std::string_view lines,
                                                       std::string* why) {
-    const auto j = nlohmann::json::parse(settingsJson, nullptr, /*allow_exceptions=*/false);
+    const nlohmann::json j = eng::BoundedReader::ParseOrDiscard(settingsJson);
     if (j.is_discarded() || !j.is_object()) {
         Say(why, "the settings are not a JSON object");
         return std::nullopt;

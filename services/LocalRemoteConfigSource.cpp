@@ -1,5 +1,7 @@
 #include "services/LocalRemoteConfigSource.h"
 
+#include "engine/core/BoundedReader.h"
+
 #include "engine/core/FileIO.h"
 #include "engine/core/Folders.h"
 #include "engine/core/Log.h"
@@ -31,9 +33,11 @@ LocalRemoteConfigSettings LocalRemoteConfigSettings::Load(const std::filesystem:
         eng::Log::Warning("RemoteConfig: cannot read {}; using the built-in values", path.string());
         return settings;
     }
-    auto j = nlohmann::json::parse(*text, nullptr, false);
+    std::string why = "not an object";
+    const nlohmann::json j = eng::BoundedReader::ParseOrDiscard(*text, eng::ReadLimits::DataFile(), &why);
     if (j.is_discarded() || !j.is_object()) {
-        eng::Log::Warning("RemoteConfig: {} is not a JSON object; using the built-in values", path.string());
+        eng::Log::Warning("RemoteConfig: {} is not a usable JSON object ({}); using the built-in values",
+                          path.string(), why);
         return settings;
     }
     auto it = j.find("remote_config");
@@ -79,9 +83,10 @@ bool LocalRemoteConfigSource::ParseDocument(const std::string& text, std::map<st
         if (error) *error = "document too large";
         return false;
     }
-    auto j = nlohmann::json::parse(text, nullptr, false);
+    std::string why = "not a JSON object";
+    const nlohmann::json j = eng::BoundedReader::ParseOrDiscard(text, eng::ReadLimits::DataFile(), &why);
     if (j.is_discarded() || !j.is_object()) {
-        if (error) *error = "not a JSON object";
+        if (error) *error = why;
         return false;
     }
     std::map<std::string, std::string> parsed;

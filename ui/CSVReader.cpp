@@ -105,17 +105,37 @@ bool CSVReader::TryGetText(const Row& row, const std::string& column, std::strin
     return true;
 }
 
-std::vector<CSVReader::Row> CSVReader::Read(std::string_view text) {
+std::vector<CSVReader::Row> CSVReader::Read(std::string_view text, const eng::ReadLimits& limits, std::string* error) {
     std::vector<Row> rows;
+    if (text.size() > limits.maxBytes) {
+        if (error) *error = "too large (" + std::to_string(text.size()) + " bytes)";
+        return rows;
+    }
     const std::vector<std::string_view> lines = SplitLines(text);
     if (lines.size() <= 1) return rows;
     const std::vector<std::string_view> header = SplitFields(lines[0]);
+    // Every row holds its own copy of the column names: a long header over many short rows would
+    // cost far more than the text, so the copies are counted against the bounded reader's budget.
+    const std::size_t budget = limits.memoryFactor * text.size() + 64 * 1024;
+    std::size_t used = 0;
+    std::size_t cells = 0;
+    auto refuse = [&](std::string why) {
+        if (error) *error = std::move(why);
+        rows.clear();
+        return rows;
+    };
     for (std::size_t i = 1; i < lines.size(); ++i) {
         const std::vector<std::string_view> fields = SplitFields(lines[i]);
         if (fields.empty() || fields[0].empty()) continue;
+        if (rows.size() >= limits.maxContainerSize) return refuse("more than " + std::to_string(limits.maxContainerSize) + " rows");
         Row row;
-        for (std::size_t j = 0; j < header.size() && j < fields.size(); ++j)
+        for (std::size_t j = 0; j < header.size() && j < fields.size(); ++j) {
+            if (fields[j].size() > limits.maxStringLength || header[j].size() > limits.maxStringLength)
+                return refuse("a cell longer than " + std::to_string(limits.maxStringLength) + " bytes");
+            used += header[j].size() + fields[j].size() + 96;  // the strings and the map node
+            if (++cells > limits.maxElements || used > budget) return refuse("the table would take too much memory");
             row[std::string(header[j])] = ParseValue(CleanField(fields[j]));
+        }
         rows.push_back(std::move(row));
     }
     return rows;

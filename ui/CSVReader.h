@@ -12,6 +12,8 @@
 //    as 1.5: tables write such texts some other way);
 //  - fields past the header's columns are ignored; a short line leaves its missing columns absent.
 // It reads no files: callers hand it the text (eng::Resources::LoadText).
+#include "engine/core/BoundedReader.h"
+
 #include <cstdint>
 #include <map>
 #include <string>
@@ -26,7 +28,10 @@ public:
     // Column name -> field.
     using Row = std::map<std::string, Value>;
 
-    static std::vector<Row> Read(std::string_view text);
+    // Bounded like every file from outside (rows, cells, cell length, memory): past a limit the
+    // result is empty and `error` says why.
+    static std::vector<Row> Read(std::string_view text, const eng::ReadLimits& limits = eng::ReadLimits::DataFile(),
+                                 std::string* error = nullptr);
 
     // The field as text: numbers in their shortest decimal form (7, 1.5).
     static std::string ToText(const Value& value);

@@ -57,7 +57,13 @@ void LocalizationManager::LoadLocalizedTextFrom(std::string_view table, int lang
     std::size_t duplicates = 0;
     std::string firstSkipped;
     std::string firstDuplicate;
-    const std::vector<CSVReader::Row> rows = CSVReader::Read(table);
+    std::string refused;
+    const std::vector<CSVReader::Row> rows = CSVReader::Read(table, eng::ReadLimits::DataFile(), &refused);
+    if (!refused.empty()) {
+        eng::Log::Error("LocalizationManager: the table \"{}\" is unusable ({}); keeping the {} texts", dataAsset,
+                        refused, localizedText ? "loaded" : "missing-key");
+        return;
+    }
     for (std::size_t i = 0; i < rows.size(); ++i) {
         std::string key;
         std::string text;

@@ -1,5 +1,6 @@
 #include "engine/assets/Resources.h"
 
+#include "engine/core/BoundedReader.h"
 #include "engine/core/FileIO.h"
 #include "engine/core/Folders.h"
 #include "engine/core/Log.h"
@@ -101,7 +102,9 @@ std::optional<std::string> Resources::LoadBytes(std::string_view path, ResourceK
         Log::Warning("Resources: \"{}\" not found", path);
         return std::nullopt;
     }
-    auto bytes = FileIO::ReadText(file);
+    // Texts (tables, deals, settings) are small; pictures and sounds may be larger.
+    auto bytes = FileIO::ReadText(file, kind == ResourceKind::Text ? ReadLimits::DataFile().maxBytes
+                                                                   : FileIO::DefaultMaxBytes);
     if (!bytes) Log::Warning("Resources: \"{}\" could not be read", path);
     return bytes;
 }
@@ -125,12 +128,12 @@ std::optional<nlohmann::ordered_json> Resources::LoadJson(std::string_view path)
     }
     auto text = LoadText(path);
     if (!text) return std::nullopt;
-    auto json = nlohmann::ordered_json::parse(*text, nullptr, false);
-    if (json.is_discarded()) {
-        Log::Warning("Resources: \"{}\" is not valid JSON", path);
+    auto parsed = BoundedReader::ParseJson(*text, ReadLimits::DataFile());
+    if (!parsed) {
+        Log::Warning("Resources: \"{}\" is not usable JSON: {}", path, parsed.error);
         return std::nullopt;
     }
-    return json;
+    return std::move(parsed.value);
 }
 
 std::shared_ptr<Texture> Resources::LoadTexture(std::string_view path) {

@@ -250,4 +250,12 @@ BoundedReader::Json BoundedReader::ReadJson(const fs::path& path, const ReadLimi
     return ParseJson(text.text, limits);
 }
 
+nlohmann::ordered_json BoundedReader::ParseOrDiscard(std::string_view text, const ReadLimits& limits,
+                                                    std::string* error) {
+    Json parsed = ParseJson(text, limits);
+    if (parsed) return std::move(*parsed.value);
+    if (error) *error = std::move(parsed.error);
+    return ordered_json(ordered_json::value_t::discarded);
+}
+
 } // namespace eng

@@ -67,6 +67,11 @@ public:
 
     // ReadText, then ParseJson.
     static Json ReadJson(const std::filesystem::path& path, const ReadLimits& limits = {});
+
+    // In place of `json::parse(text, nullptr, false)`: the tree, or a discarded value (with the
+    // reason in `error` when given). Converts to nlohmann::json as well.
+    static nlohmann::ordered_json ParseOrDiscard(std::string_view text, const ReadLimits& limits = ReadLimits::DataFile(),
+                                                 std::string* error = nullptr);
 };
 
 } // namespace eng

@@ -1,5 +1,6 @@
 #include "engine/core/FileIO.h"
 
+#include "engine/core/BoundedReader.h"
 #include "engine/core/Log.h"
 
 #include <cerrno>
@@ -13,13 +14,14 @@
 namespace eng {
 namespace fs = std::filesystem;
 
-std::optional<std::string> FileIO::ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return std::move(buffer).str();
+std::optional<std::string> FileIO::ReadText(const fs::path& path, std::uintmax_t maxBytes) {
+    ReadLimits limits;
+    limits.maxBytes = maxBytes;
+    BoundedReader::Text text = BoundedReader::ReadText(path, limits);
+    if (text.state == BoundedReader::FileState::Read) return std::move(text.text);
+    if (text.state == BoundedReader::FileState::Unreadable)
+        Log::Warning("File '{}' not read: {}", path.string(), text.error);
+    return std::nullopt;
 }
 
 bool FileIO::WriteAtomic(const fs::path& path, std::string_view contents) {

@@ -1,6 +1,7 @@
 #pragma once
 // Whole-file reads and crash-safe writes. Plain C++ (no SDL) so the saved-file code and the
 // solver tool can share it.
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -10,8 +11,11 @@ namespace eng {
 
 class FileIO {
 public:
-    // The file's bytes, or nullopt when it does not exist or cannot be read.
-    static std::optional<std::string> ReadText(const std::filesystem::path& path);
+    // The file's bytes, or nullopt when it does not exist, cannot be read or is larger than
+    // `maxBytes` (logged). Structured files go through BoundedReader.
+    static constexpr std::uintmax_t DefaultMaxBytes = 64u * 1024u * 1024u;
+    static std::optional<std::string> ReadText(const std::filesystem::path& path,
+                                               std::uintmax_t maxBytes = DefaultMaxBytes);
 
     // Writes to "<path>.tmp" in the same folder, flushes it to disk and renames it over `path`,
     // so a crash at any moment leaves either the old file or the new one, never half of one.

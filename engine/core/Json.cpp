@@ -1,24 +1,23 @@
 #include "engine/core/Json.h"
 
+#include "engine/core/BoundedReader.h"
 #include "engine/core/FileIO.h"
 
 namespace eng {
 
 std::optional<ordered_json> Json::Parse(std::string_view text) {
-    ordered_json value = ordered_json::parse(text.begin(), text.end(), nullptr, false);
-    if (value.is_discarded()) return std::nullopt;
-    return value;
+    auto parsed = BoundedReader::ParseJson(text, ReadLimits::DataFile());
+    if (!parsed) return std::nullopt;
+    return std::move(parsed.value);
 }
 
 std::optional<ordered_json> Json::ReadFile(const std::filesystem::path& path, std::string* error) {
-    auto text = FileIO::ReadText(path);
-    if (!text) {
-        if (error) *error = "cannot be read";
+    auto parsed = BoundedReader::ReadJson(path, ReadLimits::DataFile());
+    if (!parsed) {
+        if (error) *error = parsed.state == BoundedReader::FileState::Missing ? "cannot be read" : parsed.error;
         return std::nullopt;
     }
-    auto value = Parse(*text);
-    if (!value && error) *error = "not valid JSON";
-    return value;
+    return std::move(parsed.value);
 }
 
 bool Json::WriteFile(const std::filesystem::path& path, const ordered_json& value) {

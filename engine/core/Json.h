@@ -17,7 +17,8 @@ using ordered_json = nlohmann::ordered_json;
 
 class Json {
 public:
-    // nullopt (no exception) for text that is not JSON.
+    // nullopt (no exception) for text that is not JSON or passes the bounded reader's data-file
+    // limits (BoundedReader).
     static std::optional<ordered_json> Parse(std::string_view text);
     static std::string ToText(const ordered_json& value) { return value.dump(); }
     // nullopt when missing or not JSON (the reason in `error` when given).

@@ -1,5 +1,6 @@
 #include "engine/render/SpriteAtlas.h"
 
+#include "engine/core/BoundedReader.h"
 #include "engine/core/FileIO.h"
 #include "engine/core/Log.h"
 
@@ -26,7 +27,7 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::Load(const std::filesystem::path& inde
         Log::Error("Cannot read sprite atlas index '{}'", indexFile.string());
         return nullptr;
     }
-    nlohmann::json index = nlohmann::json::parse(*text, nullptr, false);
+    nlohmann::json index = BoundedReader::ParseOrDiscard(*text);
     if (index.is_discarded() || !index.is_object()) {
         Log::Error("Sprite atlas index '{}' is not a JSON object", indexFile.string());
         return nullptr;

@@ -429,3 +429,20 @@ TEST_F(GameTableTest, BothLanguagesHaveEveryKeyTheGameUses) {
 }
 
 } // namespace
+
+// Each row copies the column names: a long header over many short rows would cost thousands of
+// times the text. The bounded read refuses it, quickly, and a real table still reads.
+TEST(CSVReaderTest, AHeaderBombIsRefusedWithoutTheMemory) {
+    std::string text;
+    for (int c = 0; c < 200; ++c) text.append(std::string(2000, 'h')).append(std::to_string(c)).push_back(',');
+    text.push_back('\n');
+    const std::string row = "k" + std::string(199, ',') + "\n";
+    for (int r = 0; r < 5000; ++r) text.append(row);
+    std::string error;
+    EXPECT_TRUE(CSVReader::Read(text, eng::ReadLimits::DataFile(), &error).empty());
+    EXPECT_NE(error.find("memory"), std::string::npos) << error;
+
+    error.clear();
+    EXPECT_EQ(CSVReader::Read("Key,EN\na,b\n", eng::ReadLimits::DataFile(), &error).size(), 1u);
+    EXPECT_TRUE(error.empty());
+}
