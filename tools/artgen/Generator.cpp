@@ -1,5 +1,6 @@
 #include "tools/artgen/Generator.h"
 
+#include "tools/artgen/AvatarArt.h"
 #include "tools/artgen/BackgroundArt.h"
 #include "tools/artgen/CardArt.h"
 #include "tools/artgen/SoundSynth.h"
@@ -64,6 +65,10 @@ AssetSet GenerateAll() {
     std::vector<Canvas> tutorial = RenderTutorialPages();
     for (std::size_t page = 0; page < tutorial.size(); ++page)
         files.push_back({"tutorial/page" + std::to_string(page) + ".png", tutorial[page].EncodePng()});
+    // The player's avatars, the same in every theme.
+    const PackedAtlas avatars = PackAtlas("avatars", "avatars.png", PaintAvatars(), kUiAtlasWidth);
+    files.push_back({"avatars.png", avatars.image.EncodePng()});
+    files.push_back({"avatars.json", JsonText(avatars.index)});
     index["themes"] = themes;
     index["tutorialPages"] = tutorial.size();
     index["sounds"] = EffectNames();
