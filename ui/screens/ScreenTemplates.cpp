@@ -7,6 +7,7 @@
 #include "ui/screens/MenuTemplate.h"
 #include "ui/screens/PopUpTemplate.h"
 #include "ui/screens/SettingTemplate.h"
+#include "ui/screens/ResultTemplate.h"
 
 #include "engine/scene/Templates.h"
 
@@ -26,6 +27,7 @@ constexpr ScreenTemplate kScreenTemplates[] = {
     {"Dialogs/Settings", BuildSettingTemplate},
     {"Dialogs/Languages", BuildLanguagesTemplate},
     {"Dialogs/Tutorial", BuildHowToPlayTemplate},
+    {"Dialogs/Result", BuildResultTemplate},
 };
 
 } // namespace

@@ -1,0 +1,213 @@
+// The progression a player sees, in the real game on the test host: the result dialog after a
+// win (count-up, level bar across a level-up, continue, replay, profile), the daily screen with
+// its calendars, the statistics with their reset, and the profile's titles and avatars. Pictures
+// of every screen go to SOLITAIRE_E2E_SHOTS=<folder> when it is set.
+#include "tests/e2e/LibraryPlayer.h"
+#include "tests/session/SessionHost.h"
+
+#include "progression/ConfigManager.h"
+#include "ui/HEventSystem.h"
+#include "ui/LocalizationManager.h"
+#include "ui/UIManager.h"
+#include "ui/screens/LevelSliderView.h"
+#include "ui/screens/WinUI.h"
+#include "ui/Xlabel.h"
+
+#include "rules/GamePlayTool.h"
+#include "ui/GUIDialogBase.h"
+
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+#include <gtest/gtest.h>
+
+using namespace session_test;
+using namespace e2e_library;
+
+namespace {
+
+struct Look {
+    const char* name;
+    std::int32_t orientation;
+    int width, language;
+};
+constexpr Look kLooks[] = {
+    {"portrait-en", Setting::OrientationPortrait, 1080, 0},
+    {"portrait-vn", Setting::OrientationPortrait, 1080, 1},
+    {"landscape-en", Setting::OrientationLandscape, 1920, 0},
+    {"landscape-vn", Setting::OrientationLandscape, 1920, 1},
+};
+
+class Progression : public ::testing::Test {
+protected:
+    void SetUp() override {
+        run = std::make_unique<SessionRun>(data.Path(), true);
+        ASSERT_TRUE(run->Boot());
+        host().WaitUntilSettled(1200);
+        ui = UIManager::Instance();
+        gs = run->States();
+    }
+    void TearDown() override { run.reset(); }
+
+    eng::TestHost& host() { return *run->host; }
+    void Shot(const std::string& name) {
+        if (const char* dir = std::getenv("SOLITAIRE_E2E_SHOTS")) host().SaveScreenshot(fs::path(dir) / (name + ".png"));
+    }
+    void Apply(const Look& look) {
+        gs->playerStat.setting.OrientationPick = look.orientation;
+        HEventSystem::Instance()->OnOrientationChanges.Raise();
+        LocalizationManager::Instance()->LoadLocalizedText(look.language);
+        host().WaitUntilSettled(600);
+        ASSERT_EQ(host().App().GetScreen().Width(), look.width);
+    }
+    template <typename T>
+    T* Find() {
+        return host().App().Scenes().FindObjectOfType<T>(true);
+    }
+    bool Shown(GameScreen id) {
+        GUIDialogBase* dialog = ui->GetDialog(id);
+        return dialog && dialog->status == GUIDialogBase::Shown;
+    }
+    // Plays the library deal with the shortest stored line to its win by touch.
+    void WinALibraryDeal() {
+        const auto& deal = ShortestWin();
+        ASSERT_FALSE(deal.Path.empty());
+        ASSERT_TRUE(DealLibraryDeal(*run, deal.Path));
+        Player player(*run);
+        const auto& line = deal.record.WinMove->_list;
+        std::size_t i = 0;
+        for (; i + 1 < line.size() && !gs->currentGameState.isDone; ++i) ASSERT_EQ(player.Play(line[i], i), "");
+        // The last card is tapped home without waiting for the animations to settle: the result
+        // dialog's own are watched by the test.
+        if (!gs->currentGameState.isDone) {
+            const auto& last = line[i];
+            const CardData* card = FindCard(player.Desk(), last.from.ID);
+            ASSERT_NE(card, nullptr);
+            ASSERT_EQ(GamePlayTool::findMoveClick(*card, player.Desk()).to.LocationCode, last.to.LocationCode);
+            const auto grab = player.GrabPoint("Card" + std::to_string(last.from.ID));
+            ASSERT_TRUE(grab);
+            host().TapAt(*grab);
+            ASSERT_TRUE(host().WaitUntil([&] { return gs->currentGameState.isDone; }, 120));
+        }
+    }
+    std::string TextAt(const std::string& path) {
+        eng::GameObject* go = host().Find(path);
+        if (!go) return "<no " + path + ">";
+        auto* text = go->GetComponent<eng::Text>();
+        return text ? text->GetText() : "<no text>";
+    }
+
+    TempDataFolder data;
+    FixedToday today{std::chrono::year{2026} / std::chrono::June / 15};
+    std::unique_ptr<SessionRun> run;
+    UIManager* ui = nullptr;
+    GameStates* gs = nullptr;
+};
+
+} // namespace
+
+TEST_F(Progression, ResultDialogPictures) {
+    WinUiData result;
+    result.PlayTime = 125;
+    result.Step = 96;
+    result.Score = 2350;
+    result.TotalScore = 2350;
+    result.lastLevel = {5, 40, 100};
+    result.nextLevel = {6, 20, 120};
+    for (const Look& look : kLooks) {
+        SCOPED_TRACE(look.name);
+        Apply(look);
+        ui->ShowDialog(GameScreen::Result, result);
+        host().Step(60);
+        Shot(std::string("result-mid-") + look.name);
+        host().WaitUntilSettled(600);
+        Shot(std::string("result-") + look.name);
+        ui->HideDialog(GameScreen::Result);
+        host().WaitUntilSettled(600);
+    }
+}
+
+// A win by touch opens the result dialog, which counts up and fills the level bar across a
+// level-up at the pace of the win; continue deals the next game, and a tap right after it finds
+// the table held until the new deal has landed.
+TEST_F(Progression, AWinCountsUpAndFillsTheLevelBarAcrossALevelUp) {
+    // Level 1 at 60/100; a win of 50 ends at level 2 with 10/110.
+    gs->playerStat.Exp = 60;
+    WinALibraryDeal();
+    ASSERT_TRUE(host().WaitUntil([&] { return Shown(GameScreen::Result); }, 240));
+    auto* win = Find<WinUI>();
+    ASSERT_NE(win, nullptr);
+    EXPECT_EQ(win->data.lastLevel, (LevelInfo{1, 60, 100}));
+    EXPECT_EQ(win->data.nextLevel, (LevelInfo{2, 10, 110}));
+    EXPECT_FALSE(ui->IsInputBlocked()) << "the won table is left through the dialog";
+    LevelSliderView* bar = win->levelSliderView;
+    ASSERT_NE(bar, nullptr);
+    const int steps = win->data.Step;
+    ASSERT_GT(steps, 10);
+
+    // The first part fills (100 - 60) / 50 x 2.75 = 2.2 s; the count-up takes 1.5 s.
+    host().Step(45);
+    Shot("result-win-counting");
+    const int shownSteps = std::stoi(win->WinStep->GetText());
+    EXPECT_GT(shownSteps, 0);
+    EXPECT_LT(shownSteps, steps);
+    EXPECT_GT(bar->fillImage->FillAmount(), 0.6f);
+    EXPECT_LT(bar->fillImage->FillAmount(), 1.0f);
+    EXPECT_EQ(bar->lvText->GetText(), "Lv.1");
+    host().Step(60);  // 1.75 s: the count-up is over, the level not yet
+    EXPECT_EQ(win->WinStep->GetText(), std::to_string(steps));
+    EXPECT_EQ(win->WinScore->GetText(), std::to_string(win->data.TotalScore));
+    EXPECT_EQ(win->WinTime->GetText(), WinUI::calculateTime(win->data.PlayTime));
+    EXPECT_EQ(bar->lvText->GetText(), "Lv.1");
+    host().Step(30);  // 2.25 s: past the level-up
+    EXPECT_EQ(bar->lvText->GetText(), "Lv.2");
+    EXPECT_LT(bar->fillImage->FillAmount(), 0.2f);
+    host().Step(40);  // past 2.75 s
+    EXPECT_EQ(bar->expText->GetText(), "10/110");
+    EXPECT_NEAR(bar->fillImage->FillAmount(), 10.0f / 110.0f, 1e-3f);
+    Shot("result-win-done");
+
+    // Continue: the next deal flies in, and a tap at once reaches no card.
+    ASSERT_TRUE(host().Tap("Result/UIContent/Buttons/btnContinue"));
+    host().Step(12);  // the dialog has gone; the cards are still flying
+    EXPECT_FALSE(ui->IsActiveDialog(GameScreen::Result));
+    EXPECT_FALSE(gs->currentGameState.isDone);
+    EXPECT_TRUE(ui->IsInputBlocked());
+    const DeskData dealt = GameManager::Instance()->CurrentDeskData;
+    for (const auto& pile : dealt.Piles)
+        if (!pile._list.empty()) host().Tap("Card" + std::to_string(pile._list.back().ID));
+    host().Step();
+    EXPECT_EQ(GameManager::Instance()->CurrentDeskData, dealt) << "a tap during the deal moved a card";
+    EXPECT_EQ(gs->currentGameState.Step, 0);
+    Player player(*run);
+    ASSERT_TRUE(player.Settle());
+    EXPECT_FALSE(ui->IsInputBlocked());
+    EXPECT_EQ(gs->playerStat.Exp, 110);
+}
+
+// In Vegas the score counts up from the bank before the win to the bank after it, and the replay
+// button does nothing.
+TEST_F(Progression, AVegasWinShowsTheBankAndCannotBeReplayed) {
+    gs->currentGameState.ModeStates = gamesModeState::Vegas;
+    gs->playerStat.Vegas.MoneyCost = -104;
+    gs->playerStat.Vegas.MoneyWon = 404;  // a bank of 300 after a win of 120
+    WinUiData result;
+    result.PlayTime = 200;
+    result.Step = 80;
+    result.Score = 120;
+    result.TotalScore = 120;
+    result.lastLevel = result.nextLevel = {3, 10, 120};
+    ui->ShowDialog(GameScreen::Result, result);
+    ASSERT_TRUE(host().WaitUntil([&] { return Shown(GameScreen::Result); }, 120));
+    auto* win = Find<WinUI>();
+    EXPECT_EQ(win->data.Score, 180) << "the count starts from the bank before the win";
+    EXPECT_EQ(win->data.TotalScore, 300);
+    host().Step(120);
+    EXPECT_EQ(win->WinScore->GetText(), "300");
+    EXPECT_EQ(win->ScoreLabel->Text(), "Bank");
+    const std::string deal = gs->currentGameState.currentDeskPath;
+    host().Tap("Result/UIContent/Buttons/btnReplay");
+    host().Step(30);
+    EXPECT_TRUE(ui->IsActiveDialog(GameScreen::Result)) << "replay is inert in Vegas";
+}

@@ -1,0 +1,7 @@
+#pragma once
+// "Dialogs/Result": the result dialog's template, driven by WinUI.
+namespace eng {
+class GameObject;
+}
+
+void BuildResultTemplate(eng::GameObject& root);
