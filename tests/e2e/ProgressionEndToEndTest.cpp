@@ -135,7 +135,8 @@ TEST_F(Progression, AWinCountsUpAndFillsTheLevelBarAcrossALevelUp) {
     // Level 1 at 60/100; a win of 50 ends at level 2 with 10/110.
     gs->playerStat.Exp = 60;
     WinALibraryDeal();
-    ASSERT_TRUE(host().WaitUntil([&] { return Shown(GameScreen::Result); }, 240));
+    // The win show plays first (several seconds).
+    ASSERT_TRUE(host().WaitUntil([&] { return Shown(GameScreen::Result); }, 900));
     auto* win = Find<WinUI>();
     ASSERT_NE(win, nullptr);
     EXPECT_EQ(win->data.lastLevel, (LevelInfo{1, 60, 100}));

@@ -1,5 +1,6 @@
 #include "ui/screens/WinUI.h"
 
+#include "presentation/CinematicTool.h"
 #include "presentation/OrientationManager.h"
 #include "progression/ConfigManager.h"
 #include "progression/DailyRules.h"
@@ -11,7 +12,7 @@
 #include "ui/UIManager.h"
 #include "ui/Xlabel.h"
 #include "ui/screens/LevelSliderView.h"
-#include "ui/screens/ScreenReport.h"
+#include "ui/screens/ScreenActions.h"
 #include "util/Existing.h"
 
 #include "engine/core/Log.h"
@@ -38,11 +39,6 @@ constexpr Layout kPortrait{{975.0f, 1200.0f}, {-300.0f, 240.0f}, 1.0f, {0.0f, -9
 constexpr Layout kLandscape{{1650.0f, 950.0f}, {-476.0f, 100.0f}, 1.2f, {312.0f, 80.0f}, {312.0f, -260.0f}, {312.0f, 315.0f}};
 
 } // namespace
-
-eng::Event<>& WinUI::ResultClosing() {
-    static eng::Event<> closing;
-    return closing;
-}
 
 std::string WinUI::calculateTime(int seconds) { return GameplayUI::FormatTime(seconds); }
 
@@ -137,7 +133,8 @@ void WinUI::OnEndShow() {
 
 void WinUI::OnBeginHide(const std::any& parameter) {
     GUIBaseDialogHandler::OnBeginHide(parameter);
-    ResultClosing().Raise();
+    // The win show ends with the dialog.
+    if (auto* tool = Existing<CinematicTool>(false)) tool->NotifyEndCinematic.Raise();
     for (eng::GameObject* fx : WinFxs)
         if (fx) fx->SetActive(false);
 }
@@ -148,7 +145,7 @@ void WinUI::OnEndHide(bool isDestroy) {
 }
 
 void WinUI::ContinueClick() {
-    ScreenReport::Button(GameScreen::Result, "_continue");
+    ScreenActions::SendButton(GameScreen::Result, "_continue");
     // Hidden first: whatever the closing ends must be over before the next deal starts flying.
     if (auto* ui = Existing<UIManager>()) ui->HideDialog(GameScreen::Result);
     if (auto* hud = Existing<GameplayUI>(false)) hud->NewGameClick();
@@ -156,7 +153,7 @@ void WinUI::ContinueClick() {
 
 void WinUI::ReplayClick() {
     if (m_isVegas) return;
-    ScreenReport::Button(GameScreen::Result, "_dealreplay");
+    ScreenActions::SendButton(GameScreen::Result, "_dealreplay");
     GameStates* states = Existing<GameStates>(false);
     const gamesModeState mode = states ? states->currentGameState.ModeStates : gamesModeState::Random;
     if (auto* ui = Existing<UIManager>()) ui->HideDialog(GameScreen::Result);
@@ -164,11 +161,11 @@ void WinUI::ReplayClick() {
     const char* counter = mode == gamesModeState::Winning ? "gameplay_level_id_replay_winning"
                           : mode == gamesModeState::Daily ? "gameplay_level_id_replay_daily"
                                                           : "gameplay_level_id_replay_random";
-    ScreenReport::Journey(counter);
+    ScreenActions::AddJourney(counter);
 }
 
 void WinUI::ProfileClick() {
-    ScreenReport::Button(GameScreen::Result, "_profile");
+    ScreenActions::SendButton(GameScreen::Result, "_profile");
     if (auto* ui = Existing<UIManager>()) ui->ShowDialog(GameScreen::Profiles, GameScreen::Result);
     if (GameStates* states = Existing<GameStates>(false)) {
         states->playerStat.isNotiProfile = false;

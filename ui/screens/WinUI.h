@@ -3,13 +3,12 @@
 // count up, the level bar fills with the win's experience, and the buttons continue with the next
 // deal of the mode (or the next daily day), replay the deal (not in Vegas), or open the profile.
 //
-// The win cinematics sit before it: they open it with UIManager::ShowDialog(Result, data) when
-// they end, and hear ResultClosing() when the player leaves it (their end of the cinematic).
+// The win show (CinematicTool) sits before it: it opens the dialog with ShowDialog(Result, data)
+// when it ends, and hears NotifyEndCinematic when the player begins to leave the dialog.
 #include "progression/WinUiData.h"
 #include "ui/GUIBaseDialogHandler.h"
 
 #include "engine/scene/Ref.h"
-#include "engine/ui/Event.h"
 
 #include <array>
 #include <memory>
@@ -51,8 +50,6 @@ public:
     Xlabel* ScoreLabel = nullptr;  // "Score", or "Bank" in Vegas
     eng::RectTransform* TitleRect = nullptr;
 
-    // Raised when the result dialog begins to close (the win cinematic ends there).
-    static eng::Event<>& ResultClosing();
     // The time text: "hh:mm:ss" from an hour on, else "mm:ss" (each part at least two digits).
     static std::string calculateTime(int seconds);
 
