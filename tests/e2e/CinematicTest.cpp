@@ -90,8 +90,8 @@ protected:
         return n;
     }
     bool WinBoxShown() {
-        GUIDialogBase* box = Ui()->GetDialog(GameScreen::PopUp);
-        return box && Ui()->IsActiveDialog(GameScreen::PopUp);
+        // The result dialog (the win box until it existed).
+        return Ui()->IsActiveDialog(GameScreen::Result) || Ui()->IsActiveDialog(GameScreen::PopUp);
     }
 
     session_test::TempDataFolder data;
@@ -132,7 +132,7 @@ TEST_F(CinematicTest, EveryShowEndsOnTheResultScreenOnceAfterItsDelayAndItsEndPu
             EXPECT_EQ(tool->RunningIndex(), -1);
             EXPECT_EQ(ActiveCards(), 0);
             EXPECT_FALSE(Ui()->HoldsInput(CinematicTool::kInputOwner));
-            Ui()->HideDialog(GameScreen::PopUp);
+            Ui()->HideDialog(GameScreen::Result);
             Host().WaitUntilSettled(600);
         }
         run.reset();
@@ -144,7 +144,7 @@ TEST_F(CinematicTest, TheWinBoxButtonEndsTheShowAndDealsATouchableGame) {
     WinNow(1); // line: never ends by itself
     ASSERT_TRUE(Host().WaitUntil([&] { return WinBoxShown(); }, 400));
     Host().WaitUntilSettled(120);
-    ASSERT_TRUE(Host().Tap("PopUp/UIContent/btnOK"));
+    ASSERT_TRUE(Host().Tap("Result/UIContent/Buttons/btnContinue"));
     ASSERT_TRUE(Host().WaitUntil([&] { return !Ui()->IsInputBlocked() && !gs->currentGameState.isDone; }, 600));
     Host().WaitUntilSettled(600);
     EXPECT_EQ(tool->RunningIndex(), -1);
@@ -171,7 +171,7 @@ TEST_F(CinematicTest, ATurnOfTheScreenBringsTheResultUpAtOnceAndLosesNoCard) {
         EXPECT_EQ(*resultShown, 1);
         EXPECT_EQ(ActiveCards() + tool->cardDoneMove, 52) << "every card still in the show or done riding";
         tool->NotifyEndCinematic.Raise();
-        Ui()->HideDialog(GameScreen::PopUp);
+        Ui()->HideDialog(GameScreen::Result);
         Host().WaitUntilSettled(600);
     }
 }
@@ -305,7 +305,7 @@ TEST_F(CinematicTest, EveryShowIsDrawnMidFlight) {
                 }
             }
             tool->NotifyEndCinematic.Raise();
-            if (WinBoxShown()) Ui()->HideDialog(GameScreen::PopUp);
+            if (WinBoxShown()) Ui()->HideDialog(GameScreen::Result);
             tool->ShowWinPopup = nullptr;
             Ui()->ReleaseInput(CinematicTool::kInputOwner);
             Host().WaitUntilSettled(600);
