@@ -171,6 +171,28 @@ void SdlRenderer::DrawQuad(const Texture* texture, const PixelRect& source, cons
         SDL_RenderCopyExF(r, tex, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
         return;
     }
+    // In software, a turned rectangle (a card spinning in the win show) is one rotated copy with
+    // nearest sampling: more than twice as fast as the same quad as two textured triangles, and
+    // the edges of a moving card do not show the difference.
+    if (tex && !m_impl->accelerated) {
+        const Vector2 u = corners[1] - corners[0];
+        const Vector2 v = corners[3] - corners[0];
+        const Vector2 far = corners[0] + u + v - corners[2];
+        const float w = u.Magnitude(), h = v.Magnitude();
+        const float cross = u.x * v.y - u.y * v.x;
+        if (w > 0.5f && h > 0.5f && std::fabs(u.x * v.x + u.y * v.y) < 1e-3f * w * h && far.Magnitude() < 0.05f) {
+            const Vector2 centre = (corners[0] + corners[2]) * 0.5f;
+            const SDL_FRect dst{centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
+            const SDL_Rect src{source.x, source.y, source.w, source.h};
+            const double angle = std::atan2(u.y, u.x) * 180.0 / 3.14159265358979323846;
+            SDL_SetTextureColorMod(tex, cr, cg, cb);
+            SDL_SetTextureAlphaMod(tex, ca);
+            SDL_SetTextureScaleMode(tex, SDL_ScaleModeNearest);
+            SDL_RenderCopyExF(r, tex, &src, &dst, angle, nullptr, cross < 0 ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+            SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+            return;
+        }
+    }
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
     if (texture && texture->Width() > 0 && texture->Height() > 0) {
         u0 = float(source.x) / texture->Width();
