@@ -8,5 +8,6 @@ namespace tool {
 void RegisterRulesCommands(CLI::App& app, int& exitCode);   // RulesCommands.cpp: the JSON-lines rules console
 void RegisterSolverCommands(CLI::App& app, int& exitCode);  // SolverCommands.cpp: solve, generate, autogen, ...
 void RegisterGuiCommand(CLI::App& app, int& exitCode);      // GuiCommand.cpp: the tool scene
+void RegisterCompareCommand(CLI::App& app, int& exitCode);  // CompareCommand.cpp: fast against straightforward
 
 } // namespace tool

@@ -7,6 +7,7 @@ int main(int argc, char** argv) {
     tool::RegisterRulesCommands(app, exitCode);
     tool::RegisterSolverCommands(app, exitCode);
     tool::RegisterGuiCommand(app, exitCode);
+    tool::RegisterCompareCommand(app, exitCode);
     CLI11_PARSE(app, argc, argv);
     return exitCode;
 }
