@@ -350,15 +350,21 @@ void SolveTool::ApplyOrientation() {
         canvas->SetReferenceResolution(portrait ? eng::Vector2{1080, 1920} : eng::Vector2{1920, 1240});
         canvas->SetMatchWidthOrHeight(portrait ? 0.0f : 1.0f);
     }
-    if (GameManager* gm = GameManager::Instance(); gm && gm->GamePlayMask) {
+    if (GameManager* gm = GameManager::Instance(); gm && gm->GamePlayMask && gm->GamePlayCanvas) {
         // The table lays itself out over the whole screen: portrait gives it the upper part (its
         // piles close up, as for the banner's room), landscape shows it at half size on the left.
-        eng::RectTransform* mask = gm->GamePlayMask->Transform();
-        mask->SetAnchors(portrait ? eng::Vector2{0, 0.45f} : eng::Vector2{0, 0}, {1, 1});
-        mask->SetPivot(portrait ? eng::Vector2{0.5f, 0.5f} : eng::Vector2{0, 0.5f});
-        mask->SetLocalScale(portrait ? eng::Vector3{1, 1, 1} : eng::Vector3{0.5f, 0.5f, 1});
-        mask->SetSizeDelta({0, 0});
-        mask->SetAnchoredPosition({0, 0});
+        // Every layer of the table's canvas (the table and the layers cards fly and wait in) is
+        // scaled alike, so a card keeps its size when it changes layer.
+        eng::GameObject* canvasGo = gm->GamePlayCanvas->GetGameObject();
+        for (int i = 0; i < canvasGo->ChildCount(); ++i) {
+            eng::RectTransform* layer = canvasGo->GetChild(i)->Transform();
+            const bool isMask = layer == gm->GamePlayMask->Transform();
+            layer->SetAnchors(portrait && isMask ? eng::Vector2{0, 0.45f} : eng::Vector2{0, 0}, {1, 1});
+            layer->SetPivot(portrait ? eng::Vector2{0.5f, 0.5f} : eng::Vector2{0, 0.5f});
+            layer->SetLocalScale(portrait ? eng::Vector3{1, 1, 1} : eng::Vector3{0.5f, 0.5f, 1});
+            layer->SetSizeDelta({0, 0});
+            layer->SetAnchoredPosition({0, 0});
+        }
         gm->OnOrientationHaveChanged();
     }
 }
