@@ -158,8 +158,8 @@ bool CinematicTool::DealRunning() const {
 std::vector<Card*> CinematicTool::FoundationCards(int foundation) const {
     std::vector<Card*> cards;
     const GameManager* gm = Existing<GameManager>();
-    if (!gm || foundation < 0 || std::size_t(foundation) >= gm->CurrentDeskData.Foundations.size()) return cards;
-    const auto& list = gm->CurrentDeskData.Foundations[std::size_t(foundation)]._list;
+    if (!gm || foundation < 0 || std::size_t(foundation) >= gm->CurrentDeskData().Foundations.size()) return cards;
+    const auto& list = gm->CurrentDeskData().Foundations[std::size_t(foundation)]._list;
     for (auto it = list.rbegin(); it != list.rend(); ++it) {
         if (it->ID < 0 || std::size_t(it->ID) >= gm->cardsList.size()) continue;
         if (Card* card = gm->cardsList[std::size_t(it->ID)]) cards.push_back(card);

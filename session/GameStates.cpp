@@ -466,8 +466,9 @@ bool GameStates::WriteFiles() {
         if (DayPlaying.ok())
             if (const auto fileTime = FileTime::FromDay(DayPlaying)) currentGameState.DayPlaying = *fileTime;
         // The table's desk is the one on screen; the record takes it as it is now.
-        if (auto* table = Existing<GameManager>(false); table && SavedFiles::HasCards(table->CurrentDeskData))
-            currentGameState.deskData = table->CurrentDeskData;
+        if (auto* table = Existing<GameManager>(false);
+            table && &table->CurrentDeskData() != &currentGameState.deskData && SavedFiles::HasCards(table->CurrentDeskData()))
+            currentGameState.deskData = table->CurrentDeskData();
     }
     const SavedFiles files(m_folder.empty() ? eng::Folders::Data() : m_folder);
     return files.SaveAll(profile ? &playerStat : nullptr, game ? &currentGameState : nullptr);

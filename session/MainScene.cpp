@@ -7,6 +7,7 @@
 #include "presentation/PresentationScene.h"
 #include "session/BootGame.h"
 #include "session/GameStates.h"
+#include "table/GameManager.h"
 #include "table/TableScene.h"
 #include "ui/DialogScene.h"
 #include "ui/HudScene.h"
@@ -16,9 +17,10 @@ void MainScene::Register() {
     eng::SceneManager::Register(kMainScene, [](eng::Scene& scene) {
         // First, so every part built below that asks for the session finds this one rather than
         // making a stray instance of its own. (Awake runs after the whole scene is built.)
-        scene.CreateRoot("GameStates")->AddComponent<GameStates>();
+        auto* states = scene.CreateRoot("GameStates")->AddComponent<GameStates>();
         BuildPresentation(scene);
-        BuildTable(scene);
+        // One desk: the table plays on the saved record's desk, so a save writes what is on screen.
+        if (GameManager* table = BuildTable(scene)) table->BindDesk(states->currentGameState.deskData);
         BuildCinematics(scene);
         BuildHud(scene);
         BuildDialogs(scene);

@@ -209,7 +209,7 @@ void Card::Tap() {
     clickdetect = 0.0f;
     GameManager* gm = GameManager::Instance();
     const CardData from = cardData;
-    const MoveData move = GamePlayTool::findMoveClick(from, gm->CurrentDeskData);
+    const MoveData move = GamePlayTool::findMoveClick(from, gm->CurrentDeskData());
     if (move.to.LocationCode == Location::None) {
         eng::Tweens::CompleteAll();
         Shake();
@@ -290,7 +290,7 @@ eng::GameObject* Card::FindDropTarget() const {
         eng::GameObject* target = hit->GetGameObject();
         if (target == Parent || target == self || target->IsChildOf(self)) continue;
         const int location = DropLocationOf(target);
-        if (location != Location::None && GamePlayTool::CanPlace(GameManager::Instance()->CurrentDeskData, cardData, location))
+        if (location != Location::None && GamePlayTool::CanPlace(GameManager::Instance()->CurrentDeskData(), cardData, location))
             return target;
     }
     return nullptr;
@@ -315,7 +315,7 @@ void Card::Drop() {
         gm->StoreMove(cardData, location);
     } else {
         // Nothing takes it: the table is laid again as the desk stands, which puts the card back.
-        gm->LoadLvFormDeskData(gm->CurrentDeskData, false, true);
+        gm->LoadLvFormDeskData(gm->CurrentDeskData(), false, true);
     }
     DropCard(copy ? copy->GetGameObject() : nullptr, toFoundation);
 }

@@ -48,7 +48,7 @@ void GameManager::Awake() {
     FoundationsList.assign(Location::FoundationCount, {});
     BaseShowPaddingtop = 70;
     CurrentShowPaddingtop.assign(Location::PileCount, BaseShowPaddingtop);
-    CurrentDeskData.Makenew();
+    m_ownDesk.Makenew(); // a bound desk is the session's record: it is not the table's to clear
     // The table is busy while a card copy flies, a card turns, or auto-complete or a replay plays.
     if (eng::Application* app = eng::Application::Current()) {
         m_busyCheck = eng::BusyRegistry::Of(*app).Add("table", [this] {
@@ -117,7 +117,7 @@ void GameManager::generateCardInstance() {
     }
     GetWastePos();
     Waste.clear();
-    CurrentDeskData.Makenew();
+    m_ownDesk.Makenew();
 }
 
 void GameManager::ApplyTheme(int theme) {
@@ -167,7 +167,8 @@ void GameManager::ShowFoundationFx(int cardId, eng::Vector3 pos) const {
 void GameManager::CommitDesk() {
     GameStates* gs = GameStates::Instance();
     if (!gs) return;
-    gs->currentGameState.deskData = CurrentDeskData;
+    // Bound, the record already is the desk; an unbound table hands its own desk over.
+    if (&gs->currentGameState.deskData != m_desk) gs->currentGameState.deskData = CurrentDeskData();
     gs->SaveSoon();
 }
 
@@ -237,7 +238,7 @@ void GameManager::LoadNewLV(const std::string& path) {
     LoadLvFormDeskData(desk, false, false);
     UpdateStockImage();
     CommitDesk();
-    if (auto* anim = AnimationManager::Instance()) anim->NewDeal(CurrentDeskData);
+    if (auto* anim = AnimationManager::Instance()) anim->NewDeal(CurrentDeskData());
 }
 
 void GameManager::PlaceCardObject(Card* card, const CardData& record, eng::GameObject* parent) {
@@ -259,9 +260,9 @@ void GameManager::LoadLvFormDeskData(const DeskData& deskData, bool isAutoComple
             return;
         }
     }
-    const DeskData desk = deskData; // the source may be CurrentDeskData itself
-    CurrentDeskData._copy(desk);
-    if (CurrentDeskData.Piles.size() != 7 || CurrentDeskData.Foundations.size() != 4) CurrentDeskData.Makenew();
+    const DeskData desk = deskData; // the source may be the desk itself
+    CurrentDeskData()._copy(desk);
+    if (CurrentDeskData().Piles.size() != 7 || CurrentDeskData().Foundations.size() != 4) CurrentDeskData().Makenew();
 
     for (Card* card : cardsList) {
         card->GetGameObject()->SetActive(true); // HideAllCard may have put them away
@@ -276,7 +277,7 @@ void GameManager::LoadLvFormDeskData(const DeskData& deskData, bool isAutoComple
     };
 
     Stock.clear();
-    for (const CardData& r : CurrentDeskData.Stock) {
+    for (const CardData& r : CurrentDeskData().Stock) {
         if (Card* c = cardOf(r)) {
             PlaceCardObject(c, r, StocksHolder);
             Stock.push_back(c);
@@ -284,9 +285,9 @@ void GameManager::LoadLvFormDeskData(const DeskData& deskData, bool isAutoComple
     }
 
     PileList.assign(Location::PileCount, {});
-    for (std::size_t k = 0; k < CurrentDeskData.Piles.size(); ++k) {
+    for (std::size_t k = 0; k < CurrentDeskData().Piles.size(); ++k) {
         eng::GameObject* holder = PilesLayout[k];
-        for (const CardData& r : CurrentDeskData.Piles[k]._list) {
+        for (const CardData& r : CurrentDeskData().Piles[k]._list) {
             Card* c = cardOf(r);
             if (!c) continue;
             PlaceCardObject(c, r, holder);
@@ -301,11 +302,11 @@ void GameManager::LoadLvFormDeskData(const DeskData& deskData, bool isAutoComple
     }
 
     Waste.clear();
-    const std::size_t n = CurrentDeskData.Waste.size();
+    const std::size_t n = CurrentDeskData().Waste.size();
     const std::size_t fanFrom = n >= 4 ? n - 3 : 0;
     eng::GameObject* fanHolder = WasteLayout;
     for (std::size_t j = 0; j < n; ++j) {
-        const CardData& r = CurrentDeskData.Waste[j];
+        const CardData& r = CurrentDeskData().Waste[j];
         Card* c = cardOf(r);
         if (!c) continue;
         if (j < fanFrom) {
@@ -320,8 +321,8 @@ void GameManager::LoadLvFormDeskData(const DeskData& deskData, bool isAutoComple
     }
 
     FoundationsList.assign(Location::FoundationCount, {});
-    for (std::size_t k = 0; k < CurrentDeskData.Foundations.size(); ++k) {
-        for (const CardData& r : CurrentDeskData.Foundations[k]._list) {
+    for (std::size_t k = 0; k < CurrentDeskData().Foundations.size(); ++k) {
+        for (const CardData& r : CurrentDeskData().Foundations[k]._list) {
             Card* c = cardOf(r);
             if (!c) continue;
             PlaceCardObject(c, r, FoundationsLayout[k]);
@@ -365,10 +366,10 @@ void GameManager::HideAllCard() {
 
 void GameManager::MoveDeskData(const CardData& from, const CardData& to) {
     m_lastTurned = -1;
-    const MoveOutcome outcome = GameRules::MoveDeskData(CurrentDeskData, from, to, IsVegas());
+    const MoveOutcome outcome = GameRules::MoveDeskData(CurrentDeskData(), from, to, IsVegas());
     if (!outcome.applied) return;
     if (outcome.turned && Location::IsPile(from.LocationCode)) {
-        const auto& pile = CurrentDeskData.Piles[std::size_t(from.LocationCode)]._list;
+        const auto& pile = CurrentDeskData().Piles[std::size_t(from.LocationCode)]._list;
         m_lastTurned = pile.empty() ? -1 : pile.back().ID;
         if (outcome.points > 0) Score(from.LocationCode, from.LocationCode, true, m_lastTurned);
     }
@@ -426,7 +427,7 @@ eng::GameObject* GameManager::StartMoveFlight(const MoveData& move, const std::s
     const bool wasDone = GameStates::Instance()->currentGameState.isDone;
     const auto fanBefore = WastePlaces();
     MoveDeskData(from, to);
-    LoadLvFormDeskData(CurrentDeskData, false, true);
+    LoadLvFormDeskData(CurrentDeskData(), false, true);
     if (f == Location::Waste) RefillWaste(fanBefore);
     if (m_lastTurned >= 0) FlipCardAnimated(cardsList[std::size_t(m_lastTurned)]);
 
@@ -446,7 +447,7 @@ eng::GameObject* GameManager::StartMoveFlight(const MoveData& move, const std::s
 
     // 5. The last card home: nothing may be touched before the end of the game.
     if (!wasDone && (Location::IsPile(f) || f == Location::Waste) && Location::IsFoundation(t) &&
-        GamePlayTool::CheckisDone(CurrentDeskData)) {
+        GamePlayTool::CheckisDone(CurrentDeskData())) {
         if (auto* ui = UIManager::Instance()) ui->HoldInput("win");
     }
 
@@ -506,7 +507,7 @@ void GameManager::StoreMove(const CardData& from, int TolocationCode) {
     const auto fanBefore = WastePlaces();
     MoveDeskData(from, to);
     const int turned = m_lastTurned;
-    LoadLvFormDeskData(CurrentDeskData, false, true);
+    LoadLvFormDeskData(CurrentDeskData(), false, true);
     if (f == Location::Waste) RefillWaste(fanBefore);
     if (turned >= 0) FlipCardAnimated(cardsList[std::size_t(turned)]);
     Score(f, TolocationCode, false, from.ID);
@@ -550,7 +551,7 @@ void GameManager::StoreDeskHistory(int cardid, int parentID, int parentStatus, e
     auto& game = gs->currentGameState;
     gs->StartPlay();
     gs->Move();
-    DeskDatahistory record(CurrentDeskData, game.Score, game.RerollCount, cardid, parentID,
+    DeskDatahistory record(CurrentDeskData(), game.Score, game.RerollCount, cardid, parentID,
                            ::Vector3{lastPos.x, lastPos.y, lastPos.z}, static_cast<cardStatus>(parentStatus));
     GameRules::StoreDeskHistory(game.deskDatahistory, std::move(record), game.isAutoPlay);
 }
@@ -558,7 +559,7 @@ void GameManager::StoreDeskHistory(int cardid, int parentID, int parentStatus, e
 void GameManager::WinCheck(int FromLocationCode, int ToLocationCode) {
     GameStates* gs = GameStates::Instance();
     auto& game = gs->currentGameState;
-    const WinCheckResult r = GameRules::WinCheck(CurrentDeskData, FromLocationCode, ToLocationCode, game.isDone,
+    const WinCheckResult r = GameRules::WinCheck(CurrentDeskData(), FromLocationCode, ToLocationCode, game.isDone,
                                                  IsDraw1(), IsVegas(), game.RerollCount);
     UpdateStockImage();
     if (r.done) {
@@ -575,7 +576,7 @@ void GameManager::WinCheck(int FromLocationCode, int ToLocationCode) {
 
 std::vector<MoveData> GameManager::GetHint() const {
     const auto& game = GameStates::Instance()->currentGameState;
-    return GameRules::GetHint(CurrentDeskData, IsDraw1(), IsVegas(), game.RerollCount);
+    return GameRules::GetHint(CurrentDeskData(), IsDraw1(), IsVegas(), game.RerollCount);
 }
 
 // --- temporary copies -------------------------------------------------------------------------

@@ -65,7 +65,12 @@ public:
     std::vector<eng::GameObject*> CardMoving;
     std::array<eng::Vector2, 3> wastePos{};
 
-    DeskData CurrentDeskData;
+    // The desk of the game in progress: one object with one writer (this table). The session binds
+    // it to its saved record's desk (BindDesk), so what is saved is what is on the table; unbound
+    // (a table without a session), the table keeps a desk of its own.
+    DeskData& CurrentDeskData() { return *m_desk; }
+    const DeskData& CurrentDeskData() const { return *m_desk; }
+    void BindDesk(DeskData& desk) { m_desk = &desk; }
 
     // Layout (see the table layout).
     int UnshowPaddingtop = 15;
@@ -203,6 +208,8 @@ private:
     void FlyCopyToCard(Card* card, eng::Vector3 from, float delay, float duration, bool flip, bool withChain);
 
     std::optional<Merolk::PrefabPool::Player::PoolIdentifier> m_cardPool;
+    DeskData m_ownDesk;
+    DeskData* m_desk = &m_ownDesk;
     std::vector<eng::Vector3> m_refillFrom; // where the cards of a recycle start
     int m_lastTurned = -1; // the card the last desk move turned face up, or -1
     eng::RoutineHandle m_orientationRoutine;

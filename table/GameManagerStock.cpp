@@ -39,11 +39,11 @@ void GameManager::SetStockImage(int index) {
 
 void GameManager::UpdateStockImage() {
     const auto& game = GameStates::Instance()->currentGameState;
-    if (!CurrentDeskData.Stock.empty() && isRefillStock) {
+    if (!CurrentDeskData().Stock.empty() && isRefillStock) {
         isRefillStock = false;
         return;
     }
-    SetStockImage(GameRules::UpdateStockImage(CurrentDeskData, IsDraw1(), IsVegas(), game.RerollCount));
+    SetStockImage(GameRules::UpdateStockImage(CurrentDeskData(), IsDraw1(), IsVegas(), game.RerollCount));
 }
 
 void GameManager::StockButtonClick() {
@@ -56,7 +56,7 @@ void GameManager::StockButtonClick() {
     TempCard.clear();
     for (Card* c : cardsList) c->CardImage->SetAlpha(1.0f);
 
-    const DeskData before = CurrentDeskData;
+    const DeskData before = CurrentDeskData();
     const int scoreBefore = game.Score;
     const int rerollBefore = game.RerollCount;
     const int stepBefore = game.Step;
@@ -70,7 +70,7 @@ void GameManager::StockButtonClick() {
         oldFanPos.push_back(PositionOf(Waste[j]->GetGameObject()));
     }
 
-    const StockClickResult r = GameRules::StockButtonClick(CurrentDeskData, IsDraw1(), IsVegas(), game.isAutoPlay,
+    const StockClickResult r = GameRules::StockButtonClick(CurrentDeskData(), IsDraw1(), IsVegas(), game.isAutoPlay,
                                                            game.RerollCount, score, step);
     if (r.ignored) {
         SetStockImage(r.image);
@@ -88,7 +88,7 @@ void GameManager::StockButtonClick() {
                                     game.isAutoPlay);
     }
 
-    LoadLvFormDeskData(CurrentDeskData, false, true);
+    LoadLvFormDeskData(CurrentDeskData(), false, true);
     if (auto* hub = HEventSystem::Instance()) hub->OnUpdateCardLayout.Raise(false);
     UpdateCardLayout(false);
     if (r.dealt > 0) {
@@ -217,7 +217,7 @@ eng::Routine GameManager::RefillStockRoutine(std::vector<Card*> cards) {
         std::erase(TempCard, go);
         DeSpawnCard(go);
     }
-    if (!CurrentDeskData.Stock.empty()) SetStockImage(0);
+    if (!CurrentDeskData().Stock.empty()) SetStockImage(0);
     co_await eng::WaitSeconds(0.15f);
     if (ui) ui->ReleaseInput("recycle");
 }

@@ -154,7 +154,7 @@ eng::Routine RestoringSequence(eng::Ref<GameManager> gmRef, DeskDatahistory reco
         }
         lift(card);
         Fly(card, target, moveTime, pending);
-    } else if (gm->CurrentDeskData.Waste.empty() && !gm->CurrentDeskData.Stock.empty()) {
+    } else if (gm->CurrentDeskData().Waste.empty() && !gm->CurrentDeskData().Stock.empty()) {
         // 2. A recycle: the last cards of the old waste come back face up into the fan.
         gm->SetStockImage(1);
         const auto& oldWaste = record.deskData.Waste;
@@ -253,7 +253,7 @@ eng::Routine RestoringSequence(eng::Ref<GameManager> gmRef, DeskDatahistory reco
     auto& game = gs->currentGameState;
     GameRules::FinishUndo(game.deskDatahistory);
     gm->UpdateStockImage();
-    if (!GamePlayTool::IsSureWin(gm->CurrentDeskData, gm->IsDraw1(), gm->IsVegas())) {
+    if (!GamePlayTool::IsSureWin(gm->CurrentDeskData(), gm->IsDraw1(), gm->IsVegas())) {
         game.isWin = false;
         if (auto* hud = GameplayUI::Instance()) hud->SetActiveAutoCompleteBt(false);
     }

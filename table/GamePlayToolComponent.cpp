@@ -109,15 +109,15 @@ eng::Routine GamePlayToolComponent::AutoCompleteRoutine() {
             co_return;
         }
         const bool draw1 = gs->playerStat.setting.Draw1;
-        const AutoCompleteChoice choice = GameRules::AutoCompleteStep(gm->CurrentDeskData, draw1, IsVegas(*gs), game.RerollCount);
+        const AutoCompleteChoice choice = GameRules::AutoCompleteStep(gm->CurrentDeskData(), draw1, IsVegas(*gs), game.RerollCount);
 
         std::size_t home = 0;
-        for (const auto& f : gm->CurrentDeskData.Foundations) home += f._list.size();
+        for (const auto& f : gm->CurrentDeskData().Foundations) home += f._list.size();
         if (home != homeCards) {
             homeCards = home;
             seen.clear();
         }
-        const bool repeated = !seen.insert(RulesJson::ToText(gm->CurrentDeskData) + (choice.stock ? "s" : "m")).second;
+        const bool repeated = !seen.insert(RulesJson::ToText(gm->CurrentDeskData()) + (choice.stock ? "s" : "m")).second;
         if ((!choice.move && !choice.stock) || repeated) {
             eng::Log::Warning("GamePlayTool: auto-complete cannot finish this desk ({}); handing it back to the player",
                               repeated ? "it comes round again" : "no move and the stock is spent");
@@ -148,10 +148,10 @@ eng::Routine GamePlayToolComponent::AutoCompleteRoutine() {
                 anim->ShowFoundationParticle(move.from.ID % 4, gm->cardsList[move.from.ID]->GetTransform()->Position());
 
         gm->MoveDeskData(move.from, move.to);
-        const DeskData desk = gm->CurrentDeskData; // laid out from a copy: the call replaces CurrentDeskData
+        const DeskData desk = gm->CurrentDeskData(); // laid out from a copy: the call replaces CurrentDeskData()
         gm->LoadLvFormDeskData(desk, true, false);
         gm->UpdateStockImage();
-        if (GamePlayTool::CheckisDone(gm->CurrentDeskData)) gs->currentGameState.isDone = true;
+        if (GamePlayTool::CheckisDone(gm->CurrentDeskData())) gs->currentGameState.isDone = true;
     }
 }
 

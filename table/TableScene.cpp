@@ -82,7 +82,7 @@ void RegisterCardTemplate() {
 
 } // namespace
 
-void BuildTable(eng::Scene&) {
+GameManager* BuildTable(eng::Scene&) {
     GameArt::Setup(GameStates::Instance()->playerStat.setting.ThemesPick);
     RegisterCardTemplate();
     const int theme = GameStates::Instance()->playerStat.setting.ThemesPick;
@@ -171,4 +171,5 @@ void BuildTable(eng::Scene&) {
     gm->GamePlayPrefabPool = pool;
 
     gm->generateCardInstance();
+    return gm;
 }

@@ -46,10 +46,10 @@ DeskData StuckDesk() {
 TEST_F(AutoComplete, AutoCompletePlaysASureWinHomeAndEndsTheGameOnce) {
     Lay(SureWinDesk(), true, gamesModeState::Random);
     const DrawStat before = gs->playerStat.Draw1;
-    const std::vector<MoveData> listed = GamePlayTool::findAllMove(gm->CurrentDeskData, false);
+    const std::vector<MoveData> listed = GamePlayTool::findAllMove(gm->CurrentDeskData(), false);
     ASSERT_FALSE(listed.empty());
     EXPECT_EQ(listed.front().from.ID, kLoneJack);
-    ASSERT_TRUE(GamePlayToolComponent::IsSureWin(gm->CurrentDeskData, true, false));
+    ASSERT_TRUE(GamePlayToolComponent::IsSureWin(gm->CurrentDeskData(), true, false));
     EXPECT_TRUE(gs->currentGameState.isWin);
 
     tool->AutoComplete();
@@ -62,12 +62,12 @@ TEST_F(AutoComplete, AutoCompletePlaysASureWinHomeAndEndsTheGameOnce) {
     // Foundation moves come first: the first card home is the Ten of clubs, and the Jack whose pile
     // move is listed first has not moved.
     ASSERT_TRUE(Host().WaitUntil([&] { return e2e::HomeCardObjects(*gm) > 36; }, 300));
-    EXPECT_EQ(gm->CurrentDeskData.Foundations[1]._list.back().ID, kTenOfClubs);
-    ASSERT_EQ(gm->CurrentDeskData.Piles[0]._list.size(), 1u);
-    EXPECT_EQ(gm->CurrentDeskData.Piles[0]._list[0].ID, kLoneJack);
+    EXPECT_EQ(gm->CurrentDeskData().Foundations[1]._list.back().ID, kTenOfClubs);
+    ASSERT_EQ(gm->CurrentDeskData().Piles[0]._list.size(), 1u);
+    EXPECT_EQ(gm->CurrentDeskData().Piles[0]._list[0].ID, kLoneJack);
 
     ASSERT_TRUE(Host().WaitUntil([&] { return !tool->IsAutoCompleting(); }, 3000));
-    EXPECT_TRUE(GamePlayTool::CheckisDone(gm->CurrentDeskData));
+    EXPECT_TRUE(GamePlayTool::CheckisDone(gm->CurrentDeskData()));
     EXPECT_EQ(e2e::HomeCardObjects(*gm), 52u);
     EXPECT_FALSE(gm->isAutoComplete);
     EXPECT_EQ(gs->playerStat.Draw1.GamesWon, before.GamesWon + 1);
@@ -91,7 +91,7 @@ TEST_F(AutoComplete, TheButtonOfferedAfterTheLastCardTurnsFinishesTheGame) {
     s.piles[5] = {{Id(9, 0), false}, {kLoneJack, true}};
     Lay(MakeDesk(s), true, gamesModeState::Random);
     const DrawStat before = gs->playerStat.Draw1;
-    EXPECT_FALSE(GamePlayTool::IsSureWin(gm->CurrentDeskData, true, false));
+    EXPECT_FALSE(GamePlayTool::IsSureWin(gm->CurrentDeskData(), true, false));
     EXPECT_EQ(Host().Find("AutoCompleteButton"), nullptr);
 
     ASSERT_TRUE(Host().Tap("Card" + std::to_string(kLoneJack)));
@@ -101,7 +101,7 @@ TEST_F(AutoComplete, TheButtonOfferedAfterTheLastCardTurnsFinishesTheGame) {
     ASSERT_TRUE(Host().Tap("AutoCompleteButton"));
     EXPECT_TRUE(gm->isAutoComplete || tool->IsAutoCompleting() || gs->currentGameState.isDone);
     ASSERT_TRUE(Host().WaitUntil([&] { return !tool->IsAutoCompleting(); }, 3000));
-    EXPECT_TRUE(GamePlayTool::CheckisDone(gm->CurrentDeskData));
+    EXPECT_TRUE(GamePlayTool::CheckisDone(gm->CurrentDeskData()));
     EXPECT_EQ(gs->playerStat.Draw1.GamesWon, before.GamesWon + 1);
     EXPECT_EQ(Host().Find("AutoCompleteButton"), nullptr);
 }

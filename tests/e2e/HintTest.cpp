@@ -97,7 +97,7 @@ protected:
         EXPECT_FALSE(InputBlocked()) << when;
         EXPECT_EQ(gm->GhostCard->Parent(), gm->DragHolder) << when;
         EXPECT_TRUE(!Am()->GlowParent || !Am()->GlowParent->ActiveSelf()) << when;
-        EXPECT_EQ(gm->CurrentDeskData, desk) << when;
+        EXPECT_EQ(gm->CurrentDeskData(), desk) << when;
     }
     void PressKey() {
         eng::InputEvent e;
@@ -109,7 +109,7 @@ protected:
 
 TEST_F(Hint, ShowsEachMoveInTurnInAFrameSizedToTheRun) {
     Lay(ThreeMoveDesk(), true, gamesModeState::Random);
-    const DeskData desk = gm->CurrentDeskData;
+    const DeskData desk = gm->CurrentDeskData();
     const std::vector<MoveData> moves = gm->GetHint();
     ASSERT_EQ(moves.size(), 3u);
     GameplayUI* ui = GameplayUI::Instance();
@@ -144,7 +144,7 @@ TEST_F(Hint, ShowsEachMoveInTurnInAFrameSizedToTheRun) {
 
 TEST_F(Hint, StockAnswerMovesAStockLookingCardToTheWaste) {
     Lay(StockOnlyDesk(), true, gamesModeState::Random);
-    const DeskData desk = gm->CurrentDeskData;
+    const DeskData desk = gm->CurrentDeskData();
     ASSERT_TRUE(gm->GetHint().empty());
     ASSERT_TRUE(Host().Tap("HintButton"));
     ASSERT_EQ(Am()->CardHintList.size(), 1u);
@@ -157,7 +157,7 @@ TEST_F(Hint, StockAnswerMovesAStockLookingCardToTheWaste) {
 
 TEST_F(Hint, EmptyStockAnswerMakesTheStockButtonGlowThenFadesTheFrameOut) {
     Lay(WasteOnlyDesk(), true, gamesModeState::Random);
-    const DeskData desk = gm->CurrentDeskData;
+    const DeskData desk = gm->CurrentDeskData();
     ASSERT_TRUE(gm->Stock.empty());
     ASSERT_TRUE(gm->GetHint().empty());
     ASSERT_TRUE(Host().Tap("HintButton"));
@@ -191,7 +191,7 @@ TEST_F(Hint, CancelledAtAnyFrameLeavesTheTableUnchangedAndFree) {
     GameplayUI* ui = GameplayUI::Instance();
     for (const auto& c : cases) {
         Lay(c.desk, true, gamesModeState::Random);
-        const DeskData desk = gm->CurrentDeskData;
+        const DeskData desk = gm->CurrentDeskData();
         // How long an uncancelled run lasts.
         ui->HintsClick();
         int length = 0;
@@ -216,7 +216,7 @@ TEST_F(Hint, CancelledAtAnyFrameLeavesTheTableUnchangedAndFree) {
 
 TEST_F(Hint, ATapOnTheTableDuringAHintRemovesTheCopiesAtOnce) {
     Lay(ThreeMoveDesk(), true, gamesModeState::Random);
-    const DeskData desk = gm->CurrentDeskData;
+    const DeskData desk = gm->CurrentDeskData();
     ASSERT_TRUE(Host().Tap("HintButton"));
     Host().Step(10);
     ASSERT_EQ(Am()->CardHintList.size(), 1u);
@@ -247,7 +247,7 @@ TEST_F(Hint, SettleWaitsForTheWholeHintAndForACardTurning) {
     ASSERT_TRUE(Host().WaitUntilSettled(600));
     for (Card* c : gm->cardsList) EXPECT_FALSE(c->isFliping) << c->cardData.ID;
     EXPECT_TRUE(gm->CardMoving.empty());
-    EXPECT_EQ(gm->CurrentDeskData.Piles[0]._list.back().status, cardStatus::topOfPile);
+    EXPECT_EQ(gm->CurrentDeskData().Piles[0]._list.back().status, cardStatus::topOfPile);
     EXPECT_TRUE(gm->cardsList[1]->IsShowingFront());
 }
 

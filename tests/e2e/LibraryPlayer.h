@@ -62,7 +62,7 @@ public:
     explicit Player(SessionRun& run) : m_run(run) {}
 
     GameManager* Table() const { return m_run.host->App().Scenes().FindObjectOfType<GameManager>(); }
-    const DeskData& Desk() const { return Table()->CurrentDeskData; }
+    const DeskData& Desk() const { return Table()->CurrentDeskData(); }
 
     // Waits until nothing moves and the table takes touches again. (A flight starts the frame
     // after its tap, so the flying copies are waited for as well as the tweens.)

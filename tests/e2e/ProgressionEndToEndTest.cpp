@@ -175,11 +175,11 @@ TEST_F(Progression, AWinCountsUpAndFillsTheLevelBarAcrossALevelUp) {
     EXPECT_FALSE(ui->IsActiveDialog(GameScreen::Result));
     EXPECT_FALSE(gs->currentGameState.isDone);
     EXPECT_TRUE(ui->IsInputBlocked());
-    const DeskData dealt = GameManager::Instance()->CurrentDeskData;
+    const DeskData dealt = GameManager::Instance()->CurrentDeskData();
     for (const auto& pile : dealt.Piles)
         if (!pile._list.empty()) host().Tap("Card" + std::to_string(pile._list.back().ID));
     host().Step();
-    EXPECT_EQ(GameManager::Instance()->CurrentDeskData, dealt) << "a tap during the deal moved a card";
+    EXPECT_EQ(GameManager::Instance()->CurrentDeskData(), dealt) << "a tap during the deal moved a card";
     EXPECT_EQ(gs->currentGameState.Step, 0);
     Player player(*run);
     ASSERT_TRUE(player.Settle());

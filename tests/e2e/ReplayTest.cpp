@@ -56,15 +56,15 @@ TEST_F(Replay, ALibraryDealsWinningLinePlaysBackToTheWinAndPauses) {
     Host().Step(90);
     tool->isPaused = true;
     Host().Step(30);
-    const DeskData paused = gm->CurrentDeskData;
+    const DeskData paused = gm->CurrentDeskData();
     Host().Step(120);
-    EXPECT_EQ(gm->CurrentDeskData, paused);
+    EXPECT_EQ(gm->CurrentDeskData(), paused);
     EXPECT_TRUE(tool->IsReplaying());
     tool->isPaused = false;
 
     ASSERT_TRUE(Host().WaitUntil([&] { return !tool->IsReplaying(); }, 60 * 240));
     EXPECT_TRUE(GamePlayTool::CheckisDone(tool->runtimeDeskdata()));
-    EXPECT_TRUE(GamePlayTool::CheckisDone(gm->CurrentDeskData));
+    EXPECT_TRUE(GamePlayTool::CheckisDone(gm->CurrentDeskData()));
     EXPECT_EQ(e2e::HomeCardObjects(*gm), 52u);
     EXPECT_FALSE(gm->isAutoComplete);
 }
@@ -82,7 +82,7 @@ TEST_F(Replay, ANewReplayStopsTheRunningOne) {
     ASSERT_TRUE(Host().WaitUntil([&] { return !tool->IsReplaying(); }, 60 * 240));
     // Only the second line was played to its end: every entry fitted its desk, and the table won.
     EXPECT_EQ(log.Count("does not fit"), 0u);
-    EXPECT_TRUE(GamePlayTool::CheckisDone(gm->CurrentDeskData));
+    EXPECT_TRUE(GamePlayTool::CheckisDone(gm->CurrentDeskData()));
     EXPECT_EQ(tool->ReplayMoveData, second.WinMove);
 }
 
@@ -92,7 +92,7 @@ TEST_F(Replay, AReplayWhoseFileCannotBeWrittenReportsItAndDoesNotStart) {
     const fs::path blocker = eng::Folders::Data() / "not-a-folder";
     session_test::WriteFile(blocker, "x");
     tool->TempFilePath = (blocker / "tmp.data").string();
-    const DeskData before = gm->CurrentDeskData;
+    const DeskData before = gm->CurrentDeskData();
     e2e::LogCapture log;
 
     EXPECT_FALSE(tool->Replay(deal));
@@ -100,7 +100,7 @@ TEST_F(Replay, AReplayWhoseFileCannotBeWrittenReportsItAndDoesNotStart) {
     EXPECT_FALSE(tool->IsReplaying());
     EXPECT_FALSE(gm->isAutoComplete);
     Host().Step(30);
-    EXPECT_EQ(gm->CurrentDeskData, before);
+    EXPECT_EQ(gm->CurrentDeskData(), before);
 }
 
 } // namespace

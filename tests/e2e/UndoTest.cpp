@@ -63,7 +63,7 @@ TEST_F(Undo, RightAfterADropRestoresDeskScoreCountersAndTurnsTheCardBackDown) {
     auto& game = gs->currentGameState;
     game.Score = 1;
     game.RerollCount = 1;
-    const DeskData before = gm->CurrentDeskData;
+    const DeskData before = gm->CurrentDeskData();
 
     ASSERT_TRUE(Host().DragTo("Card0", "Foundation0"));
     WaitForTable();
@@ -77,7 +77,7 @@ TEST_F(Undo, RightAfterADropRestoresDeskScoreCountersAndTurnsTheCardBackDown) {
     ASSERT_TRUE(Host().Tap("UndoButton"));
     EXPECT_TRUE(InputBlocked()) << "the restoring sequence blocks input from the press on";
     ASSERT_TRUE(Settle());
-    EXPECT_EQ(gm->CurrentDeskData, before);
+    EXPECT_EQ(gm->CurrentDeskData(), before);
     EXPECT_EQ(game.deskData, before);
     EXPECT_EQ(game.Score, 0) << "1 - 2 is floored at 0";
     EXPECT_EQ(game.RerollCount, 1);
@@ -100,7 +100,7 @@ TEST_F(Undo, RightAfterADropRestoresDeskScoreCountersAndTurnsTheCardBackDown) {
 TEST_F(Undo, HeldButtonUndoesMoveAfterMoveOnePerFinishedAnimation) {
     Lay(ThreeMoveDesk(), true, gamesModeState::Random);
     StartPlaying();
-    const DeskData start = gm->CurrentDeskData;
+    const DeskData start = gm->CurrentDeskData();
     // The Ace of spades home, the Ace of clubs it uncovered after it, the two onto the three.
     for (const char* card : {"Card0", "Card1", "Card7"}) {
         ASSERT_TRUE(Host().Tap(card)) << card;
@@ -131,7 +131,7 @@ TEST_F(Undo, HeldButtonUndoesMoveAfterMoveOnePerFinishedAnimation) {
     EXPECT_EQ(undoFrames.size(), 3u);
     for (std::size_t i = 1; i < undoFrames.size(); ++i)
         EXPECT_GE(undoFrames[i] - undoFrames[i - 1], 8) << "each undo waits for the animation before it";
-    EXPECT_EQ(gm->CurrentDeskData, start);
+    EXPECT_EQ(gm->CurrentDeskData(), start);
     EXPECT_EQ(gs->currentGameState.UndoCount, 3);
 }
 
@@ -141,14 +141,14 @@ TEST_F(Undo, OfADrawThreeDealSendsTheCardsBackToTheStock) {
     spec.waste = {CardId(5, 2), CardId(6, 3)};
     Lay(tabletest::MakeDesk(spec), false, gamesModeState::Random);
     StartPlaying();
-    const DeskData before = gm->CurrentDeskData;
+    const DeskData before = gm->CurrentDeskData();
     ASSERT_TRUE(Host().Tap("StockButton"));
     WaitForTable();
-    ASSERT_EQ(gm->CurrentDeskData.Waste.size(), 5u);
+    ASSERT_EQ(gm->CurrentDeskData().Waste.size(), 5u);
 
     ASSERT_TRUE(Host().Tap("UndoButton"));
     ASSERT_TRUE(Settle());
-    EXPECT_EQ(gm->CurrentDeskData, before);
+    EXPECT_EQ(gm->CurrentDeskData(), before);
     ASSERT_EQ(gm->Waste.size(), 2u);
     EXPECT_EQ(gm->Stock.size(), before.Stock.size());
     for (std::size_t i = 0; i < gm->Stock.size(); ++i)
@@ -163,15 +163,15 @@ TEST_F(Undo, OfARecycleBringsTheWholeWasteBackWithItsLastThreeFanned) {
         if (id != CardId(13, 0)) spec.waste.push_back(id);
     Lay(tabletest::MakeDesk(spec), true, gamesModeState::Random);
     StartPlaying();
-    const DeskData before = gm->CurrentDeskData;
+    const DeskData before = gm->CurrentDeskData();
     ASSERT_TRUE(before.Stock.empty());
     ASSERT_TRUE(Host().Tap("StockButton")); // turn the waste over
     WaitForTable();
-    ASSERT_TRUE(gm->CurrentDeskData.Waste.empty());
+    ASSERT_TRUE(gm->CurrentDeskData().Waste.empty());
 
     ASSERT_TRUE(Host().Tap("UndoButton"));
     ASSERT_TRUE(Settle());
-    EXPECT_EQ(gm->CurrentDeskData, before);
+    EXPECT_EQ(gm->CurrentDeskData(), before);
     ASSERT_EQ(gm->Waste.size(), before.Waste.size());
     EXPECT_TRUE(gm->Stock.empty());
     // The fan: the last three hang from the waste base one on another, the rest lie stacked.
@@ -190,12 +190,12 @@ TEST_F(Undo, ARecordWithABrokenDeskIsDroppedAndChangesNothing) {
     Lay(ThreeMoveDesk(), true, gamesModeState::Random);
     StartPlaying();
     auto& game = gs->currentGameState;
-    DeskData broken = gm->CurrentDeskData;
+    DeskData broken = gm->CurrentDeskData();
     broken.Piles[0]._list.push_back(broken.Piles[1]._list.back()); // one card in two places
-    game.deskDatahistory.emplace_back(gm->CurrentDeskData, 40, 0, -1, -1, ::Vector3{}, cardStatus::inStock);
+    game.deskDatahistory.emplace_back(gm->CurrentDeskData(), 40, 0, -1, -1, ::Vector3{}, cardStatus::inStock);
     game.deskDatahistory.emplace_back(broken, 30, 2, -1, -1, ::Vector3{}, cardStatus::inStock);
     game.Score = 50;
-    const DeskData desk = gm->CurrentDeskData;
+    const DeskData desk = gm->CurrentDeskData();
     e2e::LogCapture log;
     ASSERT_TRUE(Host().Tap("UndoButton"));
     EXPECT_EQ(log.Count("broken desk was dropped"), 1u);
@@ -203,7 +203,7 @@ TEST_F(Undo, ARecordWithABrokenDeskIsDroppedAndChangesNothing) {
     EXPECT_EQ(game.deskDatahistory.size(), 1u);
     EXPECT_EQ(game.Score, 50);
     EXPECT_EQ(game.UndoCount, 0);
-    EXPECT_EQ(gm->CurrentDeskData, desk);
+    EXPECT_EQ(gm->CurrentDeskData(), desk);
     // The sound record below it still undoes.
     ASSERT_TRUE(Host().Tap("UndoButton"));
     ASSERT_TRUE(Settle());

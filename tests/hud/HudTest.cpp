@@ -164,7 +164,7 @@ TEST_F(Hud, HintWithNothingLeftAnnouncesAndCountsButStartsNoAnimation) {
 
 TEST_F(Hud, UndoDoesNothingWhileNoGameIsPlayingEvenWhenHeld) {
     // One stored action in the history, but the game is not running.
-    const DeskData desk = gm->CurrentDeskData;
+    const DeskData desk = gm->CurrentDeskData();
     gs->currentGameState.deskDatahistory.emplace_back(desk, 10, 0, -1, -1, ::Vector3{}, cardStatus::inStock);
     gs->currentGameState.isPlaying = false;
     const auto pos = Host().ScreenPositionOf("UndoButton");

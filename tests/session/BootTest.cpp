@@ -76,7 +76,7 @@ TEST_F(BootTest, AFirstRunWritesTheProfileAtOnceAndDeals) {
     EXPECT_TRUE(s->isLoadGameState);
     EXPECT_TRUE(s->Pause) << "the clock waits for the first move";
     EXPECT_FALSE(s->currentGameState.currentDeskPath.empty());
-    EXPECT_EQ(Table(run)->CurrentDeskData, s->currentGameState.deskData);
+    EXPECT_EQ(Table(run)->CurrentDeskData(), s->currentGameState.deskData);
     EXPECT_EQ(DeskCheck::Check(s->currentGameState.deskData), "");
     EXPECT_EQ(s->playerStat.GamePlayed, 0) << "the first deal brings the count to 0";
     EXPECT_EQ(s->playerStat.dailyDatas.CurrentYear, 2026);
@@ -105,7 +105,7 @@ TEST_F(BootTest, ASavedGameIsContinued) {
         ASSERT_TRUE(run.Boot());
         GameStates* s = run.States();
         EXPECT_EQ(s->currentGameState.deskData, saved.deskData);
-        EXPECT_EQ(Table(run)->CurrentDeskData, saved.deskData);
+        EXPECT_EQ(Table(run)->CurrentDeskData(), saved.deskData);
         EXPECT_EQ(s->currentGameState.Step, saved.Step);
         EXPECT_EQ(s->currentGameState.Score, 45);
         EXPECT_EQ(s->currentGameState.deskDatahistory, saved.deskDatahistory);
@@ -156,7 +156,7 @@ TEST_F(BootTest, ABadGameFileIsKeptAsideAndANewGameDealt) {
         EXPECT_EQ(ReadFile(m_data.Path() / "currentGameState.data.corrupt"), text) << name;
         EXPECT_EQ(DeskCheck::Check(s->currentGameState.deskData), "") << name;
         EXPECT_FALSE(s->currentGameState.currentDeskPath.empty()) << name;
-        EXPECT_EQ(Table(run)->CurrentDeskData, s->currentGameState.deskData) << name;
+        EXPECT_EQ(Table(run)->CurrentDeskData(), s->currentGameState.deskData) << name;
         run.host->Step(2);
         PlayerStat onDisk;
         ASSERT_EQ(Files().LoadPlayerStat(onDisk), SavedFileLoad::Loaded) << name;
@@ -236,7 +236,7 @@ TEST_F(BootTest, ADailyChallengeKeepsItsDayAcrossARestart) {
         CurrentGameState onDisk;
         ASSERT_EQ(Files().LoadCurrentGameState(onDisk), SavedFileLoad::Loaded);
         EXPECT_EQ(FileTime::ToDay(onDisk.DayPlaying), day);
-        EXPECT_EQ(onDisk.deskData, Table(run)->CurrentDeskData);
+        EXPECT_EQ(onDisk.deskData, Table(run)->CurrentDeskData());
     }
     SessionRun again(m_data.Path());
     ASSERT_TRUE(again.Boot());

@@ -66,7 +66,7 @@ TEST_F(TableTest, TapAndDropLeaveTheSameDeskAndScore) {
         Game().Score = c.startScore;
         ASSERT_TRUE(TapCard(c.card));
         Settle();
-        const DeskData tapped = gm->CurrentDeskData;
+        const DeskData tapped = gm->CurrentDeskData();
         const int tapScore = Game().Score;
         const std::size_t tapHistory = Game().deskDatahistory.size();
 
@@ -77,13 +77,13 @@ TEST_F(TableTest, TapAndDropLeaveTheSameDeskAndScore) {
         Settle();
 
         EXPECT_NE(tapped, start) << "the tap moved nothing";
-        EXPECT_EQ(gm->CurrentDeskData, tapped);
+        EXPECT_EQ(gm->CurrentDeskData(), tapped);
         EXPECT_EQ(Game().Score, tapScore);
         EXPECT_EQ(Game().deskDatahistory.size(), tapHistory);
-        EXPECT_EQ(Game().deskData, gm->CurrentDeskData) << "the saved game holds the table's desk";
-        EXPECT_TRUE(DeskCheck::IsValid(gm->CurrentDeskData)) << DeskCheck::Check(gm->CurrentDeskData);
+        EXPECT_EQ(Game().deskData, gm->CurrentDeskData()) << "the saved game holds the table's desk";
+        EXPECT_TRUE(DeskCheck::IsValid(gm->CurrentDeskData())) << DeskCheck::Check(gm->CurrentDeskData());
         // Every card object stands where its record says, visible.
-        for (const auto& pile : gm->CurrentDeskData.Piles)
+        for (const auto& pile : gm->CurrentDeskData().Piles)
             for (const CardData& r : pile._list) {
                 EXPECT_EQ(CardObj(r.ID)->cardData, r);
                 EXPECT_FLOAT_EQ(CardObj(r.ID)->CardCanvasGroup->GetAlpha(), 1.0f);
@@ -122,7 +122,7 @@ TEST_F(TableTest, DropsThatFitNothingChangeNothing) {
         const eng::Vector2 before = Pos(r.card);
         DragCard(r.card, r.ontoBase ? Pos(host->Find(r.ontoBase)) : Pos(r.ontoCard));
         Settle();
-        EXPECT_EQ(gm->CurrentDeskData, start);
+        EXPECT_EQ(gm->CurrentDeskData(), start);
         EXPECT_TRUE(Game().deskDatahistory.empty()) << "a refused drop stores no undo record";
         EXPECT_EQ(Game().Score, 0);
         EXPECT_NEAR(Pos(r.card).x, before.x, 0.5f);
@@ -142,9 +142,9 @@ TEST_F(TableTest, DragTakesWhatTapLeavesOutAndTheNearestTargetWins) {
         Lay(MakeDesk(spec));
         DragCard(Id(12, 2), Pos(host->Find("Pile3")));
         Settle();
-        ASSERT_EQ(gm->CurrentDeskData.Piles[3]._list.size(), 1u);
-        EXPECT_EQ(gm->CurrentDeskData.Piles[3]._list[0].ID, Id(12, 2));
-        EXPECT_TRUE(gm->CurrentDeskData.Piles[0]._list.empty());
+        ASSERT_EQ(gm->CurrentDeskData().Piles[3]._list.size(), 1u);
+        EXPECT_EQ(gm->CurrentDeskData().Piles[3]._list[0].ID, Id(12, 2));
+        EXPECT_TRUE(gm->CurrentDeskData().Piles[0]._list.empty());
         EXPECT_EQ(CardObj(Id(12, 2))->GetGameObject()->Parent(), gm->PilesLayout[3]);
     }
     {
@@ -159,8 +159,8 @@ TEST_F(TableTest, DragTakesWhatTapLeavesOutAndTheNearestTargetWins) {
             DragCard(Id(4, 2), a + (b - a) * share);
             Settle();
             const std::size_t winner = share < 0.5f ? 2 : 3;
-            ASSERT_EQ(gm->CurrentDeskData.Piles[winner]._list.size(), 2u) << share;
-            EXPECT_EQ(gm->CurrentDeskData.Piles[winner]._list[1].ID, Id(4, 2));
+            ASSERT_EQ(gm->CurrentDeskData().Piles[winner]._list.size(), 2u) << share;
+            EXPECT_EQ(gm->CurrentDeskData().Piles[winner]._list[1].ID, Id(4, 2));
         }
     }
 }
@@ -179,7 +179,7 @@ TEST_F(TableTest, TapWithoutAMoveShakesAndStoresNothing) {
     Settle();
     EXPECT_NE(during, before.x) << "the card shakes sideways";
     EXPECT_TRUE(CardObj(Id(8, 0))->DoneShake);
-    EXPECT_EQ(gm->CurrentDeskData, start);
+    EXPECT_EQ(gm->CurrentDeskData(), start);
     EXPECT_TRUE(Game().deskDatahistory.empty());
     EXPECT_NEAR(Pos(Id(8, 0)).x, before.x, 0.5f);
     EXPECT_NEAR(Pos(Id(8, 0)).y, before.y, 0.5f);
@@ -205,7 +205,7 @@ TEST_F(TableTest, ACardHeldWhenTheGameGoesAwayIsLetGoOnReturn) {
     host->Step();
     EXPECT_FALSE(CardObj(Id(6, 2))->isPointerDown);
     Settle();
-    EXPECT_EQ(gm->CurrentDeskData, start);
+    EXPECT_EQ(gm->CurrentDeskData(), start);
     EXPECT_EQ(CardObj(Id(6, 2))->GetGameObject()->Parent(), CardObj(Id(7, 0))->GetGameObject());
     EXPECT_NEAR(Pos(Id(6, 2)).y, home.y, 0.5f);
     EXPECT_TRUE(CardObj(Id(6, 2))->IsTouchable());
@@ -219,11 +219,11 @@ TEST_F(TableTest, TappingACardAgainWhileItFliesLeavesNoCardBehind) {
     spec.piles[2] = {{Id(4, 1), true}};                    // black 5
     Lay(MakeDesk(spec));
     ASSERT_TRUE(host->Tap(CardPath(Id(3, 2))));           // onto pile 1
-    ASSERT_EQ(gm->CurrentDeskData.Piles[1]._list.size(), 2u);
+    ASSERT_EQ(gm->CurrentDeskData().Piles[1]._list.size(), 2u);
     ASSERT_TRUE(TapCard(Id(3, 2)));                        // again, mid-flight: onto pile 2
     Settle();
-    EXPECT_EQ(gm->CurrentDeskData.Piles[2]._list.size(), 2u);
-    EXPECT_EQ(gm->CurrentDeskData.Piles[1]._list.size(), 1u);
+    EXPECT_EQ(gm->CurrentDeskData().Piles[2]._list.size(), 2u);
+    EXPECT_EQ(gm->CurrentDeskData().Piles[1]._list.size(), 1u);
     EXPECT_TRUE(gm->CardMoving.empty());
     for (Card* c : gm->cardsList) EXPECT_FLOAT_EQ(c->CardCanvasGroup->GetAlpha(), 1.0f) << c->cardData.ID;
     EXPECT_EQ(Game().deskDatahistory.size(), 2u);

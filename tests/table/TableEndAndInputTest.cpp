@@ -35,7 +35,7 @@ TEST_F(TableTest, TheLastCardHomeBlocksInputAtOnceAndEndsTheGameOnArrival) {
         Settle();
         EXPECT_TRUE(Game().isDone);
         EXPECT_EQ(States().playerStat.Draw1.GamesWon, wonBefore + 1);
-        EXPECT_EQ(gm->CurrentDeskData.Foundations[3]._list.size(), 13u);
+        EXPECT_EQ(gm->CurrentDeskData().Foundations[3]._list.size(), 13u);
         ui->ReleaseInput("win");
     }
 }
@@ -46,9 +46,9 @@ TEST_F(TableTest, ADealThatCannotBeReadGivesWayToAnotherDeal) {
         SCOPED_TRACE(path);
         gm->LoadNewLV(path);
         Settle();
-        EXPECT_TRUE(DeskCheck::IsValid(gm->CurrentDeskData)) << DeskCheck::Check(gm->CurrentDeskData);
-        EXPECT_EQ(gm->CurrentDeskData.Stock.size(), 24u);
-        EXPECT_EQ(Game().deskData, gm->CurrentDeskData);
+        EXPECT_TRUE(DeskCheck::IsValid(gm->CurrentDeskData())) << DeskCheck::Check(gm->CurrentDeskData());
+        EXPECT_EQ(gm->CurrentDeskData().Stock.size(), 24u);
+        EXPECT_EQ(Game().deskData, gm->CurrentDeskData());
         for (std::size_t k = 0; k < 7; ++k) EXPECT_EQ(gm->PileList[k].size(), k + 1);
     }
 }
@@ -66,7 +66,7 @@ TEST_F(TableTest, ABrokenDeskIsNotLaidAndTheTableKeepsItsCards) {
     for (const DeskData& broken : {twice, fewPiles}) {
         gm->LoadLvFormDeskData(broken, false, false);
         host->Step(2);
-        EXPECT_EQ(gm->CurrentDeskData, good);
+        EXPECT_EQ(gm->CurrentDeskData(), good);
         EXPECT_EQ(CardObj(Id(4, 0))->GetGameObject()->Parent(), gm->PilesLayout[0]);
         EXPECT_EQ(gm->Stock.size(), 51u);
     }

@@ -23,8 +23,8 @@ TEST_F(TableTest, TapSendsAnAceHomeAndTheStockDeals) {
     StartHost(1080, 1920);
     Lay(OrderedDeal());
     ASSERT_TRUE(host->Tap(CardPath(0)));
-    EXPECT_EQ(gm->CurrentDeskData.Foundations[0]._list.size(), 1u);
-    EXPECT_TRUE(gm->CurrentDeskData.Piles[0]._list.empty());
+    EXPECT_EQ(gm->CurrentDeskData().Foundations[0]._list.size(), 1u);
+    EXPECT_TRUE(gm->CurrentDeskData().Piles[0]._list.empty());
     Settle();
     EXPECT_EQ(CardObj(0)->GetGameObject()->Parent(), gm->FoundationsLayout[0]);
     EXPECT_FLOAT_EQ(CardObj(0)->CardCanvasGroup->GetAlpha(), 1.0f);
@@ -34,11 +34,11 @@ TEST_F(TableTest, TapSendsAnAceHomeAndTheStockDeals) {
 
     ASSERT_TRUE(host->Tap("StockButton"));
     Settle();
-    ASSERT_EQ(gm->CurrentDeskData.Waste.size(), 1u);
+    ASSERT_EQ(gm->CurrentDeskData().Waste.size(), 1u);
     EXPECT_EQ(gm->Waste.size(), 1u);
     EXPECT_EQ(gm->Waste.back()->GetGameObject()->Parent(), gm->WasteLayout);
     EXPECT_EQ(Game().deskDatahistory.size(), 2u);
-    EXPECT_EQ(Game().deskData, gm->CurrentDeskData);
+    EXPECT_EQ(Game().deskData, gm->CurrentDeskData());
 }
 
 TEST_F(TableTest, ANewDealEndsEveryFlightWithoutScoringIntoTheNewGame) {
@@ -60,7 +60,7 @@ TEST_F(TableTest, ANewDealEndsEveryFlightWithoutScoringIntoTheNewGame) {
         EXPECT_TRUE(gm->CardMoving.empty());
         EXPECT_TRUE(gm->TempCard.empty());
         EXPECT_EQ(Game().Score, scoreAtDeal) << "a flight cut short scores nothing afterwards";
-        EXPECT_EQ(Game().deskData, gm->CurrentDeskData);
+        EXPECT_EQ(Game().deskData, gm->CurrentDeskData());
         for (Card* c : gm->cardsList) {
             EXPECT_FLOAT_EQ(c->CardCanvasGroup->GetAlpha(), 1.0f) << c->cardData.ID;
             EXPECT_FLOAT_EQ(c->CardImage->GetAlpha(), 1.0f) << c->cardData.ID;

@@ -46,11 +46,11 @@ TEST_F(TableTest, DrawingOneShiftsTheFanOnlyWhenItIsFull) {
         const eng::Vector2 oldest = Pos(already >= 3 ? already - 3 : 0);
         ASSERT_TRUE(host->Tap("StockButton"));
         Settle();
-        ASSERT_EQ(gm->CurrentDeskData.Waste.size(), std::size_t(already + 1));
-        const int drawn = gm->CurrentDeskData.Waste.back().ID;
+        ASSERT_EQ(gm->CurrentDeskData().Waste.size(), std::size_t(already + 1));
+        const int drawn = gm->CurrentDeskData().Waste.back().ID;
         EXPECT_TRUE(CardObj(drawn)->IsShowingFront());
         EXPECT_TRUE(CardObj(drawn)->IsTouchable());
-        EXPECT_FALSE(CardObj(gm->CurrentDeskData.Waste[std::size_t(already - 1)].ID)->IsTouchable());
+        EXPECT_FALSE(CardObj(gm->CurrentDeskData().Waste[std::size_t(already - 1)].ID)->IsTouchable());
         if (already == 2) {
             EXPECT_EQ(CardsUnder(gm->WasteHolder), stacked) << "nothing slides under the stack";
             EXPECT_NEAR(Pos(0).x, oldest.x, 0.5f);
@@ -77,8 +77,8 @@ TEST_F(TableTest, DrawThreeAndRecycle) {
         Lay(MakeDesk(spec));
         ASSERT_TRUE(host->Tap("StockButton"));
         Settle();
-        ASSERT_EQ(gm->CurrentDeskData.Waste.size(), 5u);
-        for (std::size_t j = 0; j < 5; ++j) EXPECT_EQ(gm->Waste[j]->cardData.ID, gm->CurrentDeskData.Waste[j].ID);
+        ASSERT_EQ(gm->CurrentDeskData().Waste.size(), 5u);
+        for (std::size_t j = 0; j < 5; ++j) EXPECT_EQ(gm->Waste[j]->cardData.ID, gm->CurrentDeskData().Waste[j].ID);
         EXPECT_EQ(CardsUnder(gm->WasteHolder), 2u);
         EXPECT_TRUE(gm->Waste.back()->IsTouchable());
         EXPECT_EQ(Game().deskDatahistory.size(), 1u);
@@ -97,10 +97,10 @@ TEST_F(TableTest, DrawThreeAndRecycle) {
         ASSERT_TRUE(host->Tap("StockButton"));
         EXPECT_TRUE(gm->isRefillStock);
         Settle();
-        ASSERT_EQ(gm->CurrentDeskData.Stock.size(), 51u);
-        EXPECT_TRUE(gm->CurrentDeskData.Waste.empty());
+        ASSERT_EQ(gm->CurrentDeskData().Stock.size(), 51u);
+        EXPECT_TRUE(gm->CurrentDeskData().Waste.empty());
         for (int id = 0; id < 51; ++id) {
-            EXPECT_EQ(gm->CurrentDeskData.Stock[std::size_t(id)].ID, id);
+            EXPECT_EQ(gm->CurrentDeskData().Stock[std::size_t(id)].ID, id);
             EXPECT_EQ(CardObj(id)->GetGameObject()->Parent(), gm->StocksHolder);
             EXPECT_FALSE(CardObj(id)->IsTouchable());
         }
@@ -120,7 +120,7 @@ TEST_F(TableTest, DrawThreeAndRecycle) {
         EXPECT_EQ(gm->stockImage, 2);
         ASSERT_TRUE(host->Tap("StockButton"));
         Settle();
-        EXPECT_EQ(gm->CurrentDeskData.Waste.size(), 3u);
+        EXPECT_EQ(gm->CurrentDeskData().Waste.size(), 3u);
         EXPECT_TRUE(Game().deskDatahistory.empty());
     }
 }
@@ -136,7 +136,7 @@ TEST_F(TableTest, WhenTheTopWasteCardLeavesTheFanRefillsFromTheStack) {
         else ASSERT_TRUE(host->Tap(CardPath(Id(0, 3))));
         EXPECT_FALSE(gm->TempCard.empty()) << "the fan slides";
         Settle();
-        ASSERT_EQ(gm->CurrentDeskData.Waste.size(), 4u);
+        ASSERT_EQ(gm->CurrentDeskData().Waste.size(), 4u);
         // The fan is the last three again, in its slots; the first waits in the stack.
         EXPECT_EQ(CardObj(Id(9, 0))->GetGameObject()->Parent(), gm->WasteHolder);
         const int fan[] = {Id(8, 1), Id(7, 0), Id(6, 1)};
@@ -159,8 +159,8 @@ TEST_F(TableTest, ACardDrawnFromTheStockCanBePlayedWhileItStillFlies) {
     ASSERT_FALSE(gm->TempCard.empty());
     ASSERT_TRUE(host->Tap(CardPath(Id(0, 3))));
     Settle();
-    ASSERT_EQ(gm->CurrentDeskData.Foundations[0]._list.size(), 1u);
-    EXPECT_EQ(gm->CurrentDeskData.Foundations[0]._list[0].ID, Id(0, 3));
+    ASSERT_EQ(gm->CurrentDeskData().Foundations[0]._list.size(), 1u);
+    EXPECT_EQ(gm->CurrentDeskData().Foundations[0]._list[0].ID, Id(0, 3));
     EXPECT_FLOAT_EQ(CardObj(Id(0, 3))->CardImage->GetAlpha(), 1.0f);
     EXPECT_FLOAT_EQ(CardObj(Id(0, 3))->CardCanvasGroup->GetAlpha(), 1.0f);
 }

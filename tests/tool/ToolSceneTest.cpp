@@ -112,7 +112,7 @@ TEST_F(ToolScene, ALoadedResultReplaysToTheWinWithTheSpeedSliderAndPause) {
     ASSERT_TRUE(host->Tap(std::string(kControls) + "ReadResult"));
     ASSERT_TRUE(tool->LoadedData.has_value()) << tool->Status();
     GameManager* gm = GameManager::Instance();
-    EXPECT_EQ(gm->CurrentDeskData, GamePlayTool::MakeDeskData(tool->LoadedData->DeskCode));
+    EXPECT_EQ(gm->CurrentDeskData(), GamePlayTool::MakeDeskData(tool->LoadedData->DeskCode));
 
     TapSliderAt(0.6f);
     const float slow = tool->Replayspeed;
@@ -127,13 +127,13 @@ TEST_F(ToolScene, ALoadedResultReplaysToTheWinWithTheSpeedSliderAndPause) {
     host->Step(40);
     ASSERT_TRUE(host->Tap(std::string(kControls) + "PauseReplay"));
     host->Step(20);
-    const DeskData paused = gm->CurrentDeskData;
+    const DeskData paused = gm->CurrentDeskData();
     host->Step(90);
-    EXPECT_EQ(gm->CurrentDeskData, paused) << "the table moved while paused";
+    EXPECT_EQ(gm->CurrentDeskData(), paused) << "the table moved while paused";
     EXPECT_TRUE(player->IsReplaying());
     ASSERT_TRUE(host->Tap(std::string(kControls) + "PauseReplay"));
     ASSERT_TRUE(host->WaitUntil([&] { return !player->IsReplaying(); }, 60 * 120));
-    EXPECT_TRUE(GamePlayTool::CheckisDone(gm->CurrentDeskData));
+    EXPECT_TRUE(GamePlayTool::CheckisDone(gm->CurrentDeskData()));
 }
 
 TEST_F(ToolScene, OneBatchAtATimeNoReplayMeanwhileAndNumbersGoOn) {
