@@ -5,6 +5,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/testing/TestHost.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -170,6 +171,31 @@ TEST_F(ToolScene, OneBatchAtATimeNoReplayMeanwhileAndNumbersGoOn) {
     SetField("MaxWinrateInputField", "20");
     EXPECT_FALSE(tool->GenerateLV());
     EXPECT_FALSE(tool->IsBatchRunning());
+}
+
+TEST_F(ToolScene, AutoGenBlocksTheControlsButNotItsStopButton) {
+    Boot(1080, 1920);
+    ASSERT_TRUE(tool->AutoGen());
+    EXPECT_EQ(host->Find(std::string(kControls) + "MaxTestRun")->GetComponent<eng::InputField>()->GetText(), "200");
+    host->Step(1);
+    EXPECT_FALSE(host->Find(std::string(kControls) + "GenerateLV")->GetComponent<eng::Button>()->IsInteractable());
+    ASSERT_TRUE(host->Tap("SolveToolCanvas/ToolPanel/Stop"));
+    ASSERT_TRUE(tool->WaitForBatchEnd(60)) << tool->Status();
+    host->Step(1);
+    EXPECT_FALSE(tool->IsBatchRunning());
+    EXPECT_TRUE(host->Find(std::string(kControls) + "GenerateLV")->GetComponent<eng::Button>()->IsInteractable());
+    EXPECT_NE(tool->Status().find("stopped"), std::string::npos) << tool->Status();
+    // What it kept is whole: every deal file parses.
+    std::error_code ec;
+    if (fs::exists(m_dir / "out" / "DeskData")) {
+        for (const auto& e : fs::recursive_directory_iterator(m_dir / "out" / "DeskData", ec)) {
+            if (!e.is_regular_file()) continue;
+            std::string why;
+            auto text = solver::ReadInputFile(e.path(), solver::kMaxInputFile, &why);
+            ASSERT_TRUE(text) << why;
+            EXPECT_TRUE(solver::SavedDeskDataFromText(*text, &why)) << e.path() << ": " << why;
+        }
+    }
 }
 
 TEST_F(ToolScene, LayoutsAreSavedWholeAndShortOrMissingOnesRefused) {
