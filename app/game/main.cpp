@@ -1,6 +1,7 @@
 // solitaire: the game. Starts at the boot screen, which loads the table and continues the saved
 // game or deals a new one. Opens a window, or runs headless (off-screen, no display needed) for a
 // number of frames, optionally playing a script of taps and drags, and writes a screenshot.
+#include "app/common/SceneHost.h"
 #include "app/game/PlaceholderScene.h"
 #include "engine/core/Application.h"
 #include "engine/core/Folders.h"
@@ -79,54 +80,17 @@ std::string StartScene(const Options& o) {
     return MainScene::kBootScene;
 }
 
-int RunHeadless(const Options& o) {
-    eng::TestHost::Options hostOptions;
-    hostOptions.width = o.width > 0 ? o.width : 1080;
-    hostOptions.height = o.height > 0 ? o.height : 1920;
-    eng::TestHost host(hostOptions);
-    if (o.seed >= 0) host.App().GetRandom().Seed(static_cast<std::uint64_t>(o.seed));
-    std::optional<eng::HostScript> script;
-    if (!o.script.empty()) {
-        std::string error;
-        script = eng::HostScript::Load(o.script, &error);
-        if (!script) {
-            eng::Log::Error("Script '{}': {}", o.script, error);
-            return 2;
-        }
-    }
-    if (!host.App().Scenes().LoadScene(StartScene(o))) return 1;
-    host.Step(o.frames >= 0 ? o.frames : 3);
-    if (script && !script->Run(host)) return 1;
-    if (!o.screenshot.empty()) {
-        if (!host.SaveScreenshot(o.screenshot)) return 1;
-        eng::Log::Info("Screenshot written to '{}'", o.screenshot);
-    }
-    return 0;
-}
-
-int RunWindowed(const Options& o) {
-    eng::Application app;
-    if (o.seed >= 0) app.GetRandom().Seed(static_cast<std::uint64_t>(o.seed));
-    eng::PlatformOptions po;
-    if (o.width > 0) po.width = o.width;
-    if (o.height > 0) po.height = o.height;
-    po.preferHardware = !o.software;
-    auto platform = eng::Platform::Create(app, po);
-    if (!platform) return 1;
-    eng::PointerRouter::Of(app);
-    if (!app.Scenes().LoadScene(StartScene(o))) return 1;
-    if (!o.script.empty()) eng::Log::Warning("--script runs with --headless only; ignored");
-    int drawn = 0;
-    platform->Run([&] {
-        ++drawn;
-        if (o.frames >= 0 && drawn >= o.frames) {
-            if (!o.screenshot.empty()) platform->GetRenderer().SaveScreenshot(o.screenshot);
-            app.Quit();
-        }
-    });
-    app.Shutdown();
-    eng::Log::Info("Window closed after {} frames", drawn);
-    return 0;
+app::SceneHostOptions HostOptions(const Options& o) {
+    app::SceneHostOptions h;
+    h.scene = StartScene(o);
+    h.frames = o.frames;
+    h.script = o.script;
+    h.screenshot = o.screenshot;
+    h.width = o.width;
+    h.height = o.height;
+    h.software = o.software;
+    h.seed = o.seed;
+    return h;
 }
 
 } // namespace
@@ -167,5 +131,5 @@ int main(int argc, char** argv) {
     ApplySettings(o);
     solitaire::PlaceholderScene::Register();
     MainScene::Register();
-    return o.headless ? RunHeadless(o) : RunWindowed(o);
+    return o.headless ? app::RunSceneHeadless(HostOptions(o)) : app::RunSceneWindowed(HostOptions(o));
 }

@@ -2,20 +2,15 @@
 // script of taps and a screenshot (as the game runs headless).
 #include "app/tool/ToolCommands.h"
 
-#include "engine/core/Application.h"
+#include "app/common/SceneHost.h"
+
 #include "engine/core/Folders.h"
-#include "engine/core/Log.h"
-#include "engine/platform/Platform.h"
-#include "engine/scene/SceneManager.h"
-#include "engine/testing/HostScript.h"
-#include "engine/testing/TestHost.h"
-#include "engine/ui/PointerRouter.h"
 #include "solver/scene/SolveTool.h"
 #include "solver/scene/SolveToolScene.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <optional>
 
 namespace tool {
 
@@ -50,48 +45,17 @@ void Prepare(const GuiOptions& o) {
     Merolk::Solitaire::Tool::RegisterSolveToolScene();
 }
 
-int RunGuiHeadless(const GuiOptions& o) {
-    eng::TestHost::Options hostOptions;
-    hostOptions.width = o.width > 0 ? o.width : 1080;
-    hostOptions.height = o.height > 0 ? o.height : 1920;
-    eng::TestHost host(hostOptions);
-    std::optional<eng::HostScript> script;
-    if (!o.script.empty()) {
-        std::string error;
-        script = eng::HostScript::Load(o.script, &error);
-        if (!script) {
-            eng::Log::Error("gui: script '{}': {}", o.script, error);
-            return 2;
-        }
-    }
-    if (!host.App().Scenes().LoadScene(SolveTool::kSceneName)) return 1;
-    host.Step(o.frames >= 0 ? o.frames : 3);
-    if (script && !script->Run(host)) return 1;
-    if (!o.screenshot.empty() && !host.SaveScreenshot(o.screenshot)) return 1;
-    return 0;
-}
-
-int RunGuiWindowed(const GuiOptions& o) {
-    eng::Application app;
-    eng::PlatformOptions po;
-    po.title = "Solitaire tool";
-    if (o.width > 0) po.width = o.width;
-    if (o.height > 0) po.height = o.height;
-    po.preferHardware = !o.software;
-    auto platform = eng::Platform::Create(app, po);
-    if (!platform) return 1;
-    eng::PointerRouter::Of(app);
-    if (!app.Scenes().LoadScene(SolveTool::kSceneName)) return 1;
-    int drawn = 0;
-    platform->Run([&] {
-        ++drawn;
-        if (o.frames >= 0 && drawn >= o.frames) {
-            if (!o.screenshot.empty()) platform->GetRenderer().SaveScreenshot(o.screenshot);
-            app.Quit();
-        }
-    });
-    app.Shutdown();
-    return 0;
+app::SceneHostOptions HostOptions(const GuiOptions& o) {
+    app::SceneHostOptions h;
+    h.scene = SolveTool::kSceneName;
+    h.frames = o.frames;
+    h.script = o.script;
+    h.screenshot = o.screenshot;
+    h.width = o.width;
+    h.height = o.height;
+    h.software = o.software;
+    h.title = "Solitaire tool";
+    return h;
 }
 
 } // namespace
@@ -114,7 +78,7 @@ void RegisterGuiCommand(CLI::App& app, int& exitCode) {
     g->add_flag("--software", o->software, "Draw in software even when a hardware renderer exists");
     g->callback([o, &exitCode]() {
         Prepare(*o);
-        exitCode = o->headless ? RunGuiHeadless(*o) : RunGuiWindowed(*o);
+        exitCode = o->headless ? app::RunSceneHeadless(HostOptions(*o)) : app::RunSceneWindowed(HostOptions(*o));
     });
 }
 
