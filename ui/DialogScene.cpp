@@ -38,6 +38,8 @@ constexpr DialogSetup kDialogs[] = {
     {GameScreen::Result, 4, DialogSetup::Look::PopIn},
     // The profile opens from the result dialog and draws above it.
     {GameScreen::Profiles, 5, DialogSetup::Look::Fade},
+    // The rating prompt may come over any screen the deal's end leaves open.
+    {GameScreen::Rating, 6, DialogSetup::Look::PopIn},
     {GameScreen::PopUp, 10, DialogSetup::Look::PopIn},
 };
 

@@ -22,6 +22,8 @@ enum class GameScreen : std::int32_t {
     Profiles = 15,
     // The home screen (no id of its own in the list above; opened from the menu).
     Home = 16,
+    // Our own store-rating prompt.
+    Rating = 17,
 };
 
 // The enumerator's name ("PopUp", "DailyChallenge", ...), as log lines and analytics use it.
