@@ -11,6 +11,8 @@ if(_game_sources)
   add_library(game STATIC ${_game_sources})
   target_include_directories(game PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(game PUBLIC engine)
+  # The local layers of the platform services: the cloud node store and the store configuration's cipher.
+  target_link_libraries(game PRIVATE SQLite::SQLite3 PkgConfig::SODIUM)
   if(TARGET rules)
     target_link_libraries(game PUBLIC rules)
   endif()
