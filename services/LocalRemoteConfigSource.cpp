@@ -1,6 +1,7 @@
 #include "services/LocalRemoteConfigSource.h"
 
 #include "engine/core/BoundedReader.h"
+#include "services/ServicesSettings.h"
 
 #include "engine/core/FileIO.h"
 #include "engine/core/Folders.h"
@@ -24,31 +25,8 @@ struct LocalRemoteConfigSource::State {
 };
 
 LocalRemoteConfigSettings LocalRemoteConfigSettings::Load(const std::filesystem::path& folder) {
-    LocalRemoteConfigSettings settings;
-    const auto path = folder / LocalRemoteConfigSource::SettingsFileName;
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return settings;
-    auto text = eng::FileIO::ReadText(path);
-    if (!text) {
-        eng::Log::Warning("RemoteConfig: cannot read {}; using the built-in values", path.string());
-        return settings;
-    }
-    std::string why = "not an object";
-    const nlohmann::json j = eng::BoundedReader::ParseOrDiscard(*text, eng::ReadLimits::DataFile(), &why);
-    if (j.is_discarded() || !j.is_object()) {
-        eng::Log::Warning("RemoteConfig: {} is not a usable JSON object ({}); using the built-in values",
-                          path.string(), why);
-        return settings;
-    }
-    auto it = j.find("remote_config");
-    if (it == j.end()) return settings;
-    if (!it->is_object()) {
-        eng::Log::Warning("RemoteConfig: \"remote_config\" in {} is not an object; ignored", path.string());
-        return settings;
-    }
-    if (auto f = it->find("file"); f != it->end() && f->is_string()) settings.file = f->get<std::string>();
-    if (auto u = it->find("url"); u != it->end() && u->is_string()) settings.url = u->get<std::string>();
-    return settings;
+    const ServicesSettings all = ServicesSettings::Load(folder);
+    return {all.remoteConfigFile, all.remoteConfigUrl};
 }
 
 LocalRemoteConfigSource::LocalRemoteConfigSource()

@@ -9,5 +9,6 @@ void RegisterRulesCommands(CLI::App& app, int& exitCode);   // RulesCommands.cpp
 void RegisterSolverCommands(CLI::App& app, int& exitCode);  // SolverCommands.cpp: solve, generate, autogen, ...
 void RegisterGuiCommand(CLI::App& app, int& exitCode);      // GuiCommand.cpp: the tool scene
 void RegisterCompareCommand(CLI::App& app, int& exitCode);  // CompareCommand.cpp: fast against straightforward
+void RegisterServicesCommands(CLI::App& app, int& exitCode);  // ServicesCommands.cpp: events, store-config
 
 } // namespace tool

@@ -8,6 +8,7 @@ int main(int argc, char** argv) {
     tool::RegisterSolverCommands(app, exitCode);
     tool::RegisterGuiCommand(app, exitCode);
     tool::RegisterCompareCommand(app, exitCode);
+    tool::RegisterServicesCommands(app, exitCode);
     CLI11_PARSE(app, argc, argv);
     return exitCode;
 }
