@@ -11,6 +11,8 @@
 #include "presentation/CinematicTool.h"
 #include "progression/RemoteConfig.h"
 #include "rules/GameRules.h"
+#include "services/TrackingHelper.h"
+#include "services/TrackingLog.h"
 #include "session/BootGame.h"
 #include "session/FileTime.h"
 #include "session/SavedFiles.h"
@@ -41,7 +43,7 @@ void ClearSlots(DailyDatas& data, std::size_t first, std::size_t last) {
 } // namespace
 
 // What the end of a game reaches outside the records: the parts that exist are called, the rest
-// (analytics, experience, the daily screen) only leave a trace in the log.
+// (experience, the daily screen) only leave a trace in the log.
 class GameStates::Hooks : public EndPlayHooks {
 public:
     explicit Hooks(GameStates& owner) : m_owner(owner) {}
@@ -49,9 +51,20 @@ public:
         m_owner.AddExp(lastLevel, nextLevel);
     }
     void SendEvent(const std::string& name, const EventPairs& pairs) override {
+        if (auto* tracking = Existing<TrackingLog>()) {
+            tracking->Send(name, pairs);
+            return;
+        }
         std::string text;
         for (const auto& [key, value] : pairs) text += " " + key + "=" + value;
         eng::Log::Info("Event {}:{}", name, text);
+    }
+    void TrackWinLevel(const CurrentGameState&) override {
+        if (auto* tracking = Existing<TrackingLog>()) tracking->TrackWinLevel();
+    }
+    void CountUserJourney(const std::string& name) override {
+        if (auto* tracking = Existing<TrackingLog>(); tracking && tracking->trackingHelper)
+            tracking->trackingHelper->Count(name);
     }
     void ShowHudTime(int seconds) override {
         if (auto* hud = Existing<GameplayUI>(false)) hud->CaculateTime(seconds);

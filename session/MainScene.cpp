@@ -5,6 +5,7 @@
 #include "engine/scene/SceneManager.h"
 #include "presentation/CinematicScene.h"
 #include "presentation/PresentationScene.h"
+#include "services/ServicesScene.h"
 #include "session/BootGame.h"
 #include "session/GameStates.h"
 #include "table/GameManager.h"
@@ -24,5 +25,6 @@ void MainScene::Register() {
         BuildCinematics(scene);
         BuildHud(scene);
         BuildDialogs(scene);
+        BuildServices(scene);
     });
 }

@@ -12,6 +12,8 @@
 #include "presentation/AudioManager.h"
 #include "presentation/OrientationManager.h"
 #include "rules/GameRules.h"
+#include "services/TrackingHelper.h"
+#include "services/TrackingLog.h"
 #include "session/GameStates.h"
 #include "table/GameManager.h"
 #include "table/GamePlayToolComponent.h"
@@ -19,6 +21,7 @@
 #include "ui/LocalizationManager.h"
 #include "ui/NewDealConfirm.h"
 #include "ui/UIManager.h"
+#include "util/Existing.h"
 #include "util/GameObjectUtils.h"
 
 #include <fmt/format.h>
@@ -217,6 +220,14 @@ void GameplayUI::HintsClick() {
     const std::vector<MoveData> hint = GameManager::Instance()->GetHint();
     if (GameRules::IsNoMoveMarker(hint)) {
         eng::Log::Info("Ovov hint: no move left (gameplay_stage_lose)");
+        if (auto* tracking = Existing<TrackingLog>()) {
+            const auto& game = states->currentGameState;
+            tracking->Send("gameplay_stage_lose",
+                           EndOfGame::GameplayTrackingPairs(
+                               game, states->playerStat.setting.Draw1,
+                               {{"gameplay_progression", EndOfGame::gameplay_progression(game.deskData)}}));
+            if (tracking->trackingHelper) tracking->trackingHelper->Count("gameplay_stage_lose");
+        }
         ShowAnnouncement(LocalizationManager::Instance()->GetLocalizedValue("Gameplay_Hint_NoMove"));
         AudioManager::Instance()->Play("Error feedback");
         return;

@@ -68,8 +68,11 @@ private:
 // One run of the game on `data`. Boot() starts it the way the program does.
 class SessionRun {
 public:
-    explicit SessionRun(const fs::path& data, bool render = false) {
+    // Without `interruptions` the services show no rating prompt, reminder or advert at the end of a
+    // deal (a services.json of the test's own, written before, wins).
+    explicit SessionRun(const fs::path& data, bool render = false, bool interruptions = false) {
         eng::Folders::SetData(data);
+        if (!interruptions && !fs::exists(data / "services.json")) WriteFile(data / "services.json", R"({"interruptions": false})");
         eng::Folders::SetResources(SourceDir() / "resources");
         MainScene::Register();
         if (!eng::SceneManager::IsRegistered(kSessionOnlyScene))

@@ -4,8 +4,10 @@
 #include "ui/screens/HomeTemplate.h"
 #include "ui/screens/HowToPlayTemplate.h"
 #include "ui/screens/LanguagesTemplate.h"
+#include "ui/screens/LeaderboardTemplate.h"
 #include "ui/screens/MenuTemplate.h"
 #include "ui/screens/PopUpTemplate.h"
+#include "ui/screens/RatingTemplate.h"
 #include "ui/screens/SettingTemplate.h"
 #include "ui/screens/ResultTemplate.h"
 
@@ -28,6 +30,8 @@ constexpr ScreenTemplate kScreenTemplates[] = {
     {"Dialogs/Languages", BuildLanguagesTemplate},
     {"Dialogs/Tutorial", BuildHowToPlayTemplate},
     {"Dialogs/Result", BuildResultTemplate},
+    {"Dialogs/Rating", BuildRatingTemplate},
+    {"Dialogs/Leaderboard", BuildLeaderboardTemplate},
 };
 
 } // namespace
