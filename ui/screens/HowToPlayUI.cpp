@@ -6,6 +6,8 @@
 #include "ui/screens/ScreenActions.h"
 #include "util/Existing.h"
 
+#include "engine/core/Application.h"
+#include "engine/core/BusyRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
@@ -26,11 +28,16 @@ int HowToPlayUI::PageCount() {
 
 void HowToPlayUI::OnInit() {
     GUIBaseDialogHandler::OnInit();
+    // A page still gliding counts as motion for whoever waits for a quiet screen.
+    if (eng::Application* app = eng::Application::Current())
+        m_busy = eng::BusyRegistry::Of(*app).Add("tutorial page", [this] { return m_pendingPage >= 0; });
     if (eng::PagedScrollView* view = horizontalScrollSnap.Get())
         view->OnPageChanged().Subscribe([this](int page) { m_pendingPage = page; }, this);
 }
 
 void HowToPlayUI::OnDestroy() {
+    if (eng::Application* app = eng::Application::Current(); app && m_busy) eng::BusyRegistry::Of(*app).Remove(m_busy);
+    m_busy = 0;
     if (eng::PagedScrollView* view = horizontalScrollSnap.Get()) view->OnPageChanged().UnsubscribeOwner(this);
 }
 

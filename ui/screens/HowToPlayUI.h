@@ -6,6 +6,7 @@
 #include "engine/scene/Ref.h"
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -45,4 +46,5 @@ protected:
 private:
     void ShowDots(int index);
     int m_pendingPage = -1; // a page change under way, reported when the glide ends
+    std::uint64_t m_busy = 0;
 };
