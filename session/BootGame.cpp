@@ -12,7 +12,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "session/GameStates.h"
-#include "session/MainScene.h"
+#include "session/SceneNames.h"
 #include "ui/HEventSystem.h"
 
 #include <memory>

@@ -22,7 +22,6 @@
 #include "session/GameStates.h"
 #include "table/Card.h"
 #include "table/CardLayoutGroup.h"
-#include "ui/GameplayUI.h"
 #include "ui/HEventSystem.h"
 #include "ui/UIManager.h"
 #include "util/MrkPrefabPool.h"
@@ -570,8 +569,16 @@ void GameManager::WinCheck(int FromLocationCode, int ToLocationCode) {
     }
     if (r.sureWin) {
         game.isWin = true;
-        if (auto* hud = GameplayUI::Instance()) hud->SetActiveAutoCompleteBt(true);
+        DeskChange change;
+        change.from = FromLocationCode;
+        change.to = ToLocationCode;
+        change.sureWin = true;
+        Report(change);
     }
+}
+
+void GameManager::Report(const DeskChange& change) {
+    if (auto* hub = HEventSystem::Instance()) hub->DeskChanged.Raise(change);
 }
 
 std::vector<MoveData> GameManager::GetHint() const {

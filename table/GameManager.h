@@ -8,6 +8,7 @@
 #include "engine/scene/Ref.h"
 #include "util/PoolIdentifier.h"
 #include "rules/CardData.h"
+#include "rules/DeskChange.h"
 #include "rules/DeskData.h"
 #include "rules/MoveData.h"
 #include "rules/gamesModeState.h"
@@ -155,6 +156,8 @@ public:
     void Score(int FromLocationCode, int ToLocationCode, bool isOpenCardScore, int ID);
     void StoreDeskHistory(int cardid, int parentID, int parentStatus, eng::Vector3 lastPos);
     std::vector<MoveData> GetHint() const;
+    // Tells whoever follows the game (the HUD, the sound, the saves) what a step changed.
+    void Report(const DeskChange& change);
     Card* SpawnCard(Card* card, bool RemoveChild, bool isStockBt, eng::GameObject* parent, eng::Vector3 position,
                     cardStatus status);
     void DeSpawnCard(eng::GameObject* copy);

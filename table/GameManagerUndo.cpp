@@ -15,7 +15,6 @@
 #include "table/Card.h"
 #include "table/CardLayoutGroup.h"
 #include "table/GameManager.h"
-#include "ui/GameplayUI.h"
 #include "ui/UIManager.h"
 #include "util/PositionOf.h"
 
@@ -255,7 +254,10 @@ eng::Routine RestoringSequence(eng::Ref<GameManager> gmRef, DeskDatahistory reco
     gm->UpdateStockImage();
     if (!GamePlayTool::IsSureWin(gm->CurrentDeskData(), gm->IsDraw1(), gm->IsVegas())) {
         game.isWin = false;
-        if (auto* hud = GameplayUI::Instance()) hud->SetActiveAutoCompleteBt(false);
+        DeskChange change;
+        change.kind = DeskChange::Kind::Undo;
+        change.sureWinLost = true;
+        gm->Report(change);
     }
     gm->UpdateCardLayout(true);
     gm->CommitDesk();
@@ -284,7 +286,11 @@ void GameManager::Undo() {
     gs->ChangeScore(0);
     // The move counted by the rule side: the idle clock and the display follow it.
     gs->idleTime = 0.0f;
-    if (auto* hud = GameplayUI::Instance()) hud->UpdateStep();
+    DeskChange counted;
+    counted.kind = DeskChange::Kind::Undo;
+    counted.stepChanged = true;
+    counted.saveDue = true;
+    Report(counted);
     // Blocked in the same frame as the request, so a held undo button waits for this one.
     if (auto* ui = UIManager::Instance()) ui->HoldInput("undo");
     gs->SaveSoon();

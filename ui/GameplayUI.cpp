@@ -80,6 +80,14 @@ void GameplayUI::Awake() {
     hub->BannerAdsButtonDown.Subscribe([this] { buttonDown(); }, this);
     hub->BannerAdsButtonUp.Subscribe([this](float adsize) { buttonUp(adsize); }, this);
     hub->OnThemesSeenChanges.Subscribe([this] { UpdateThemesNoti(); }, this);
+    // The table reports what a step changed; the HUD shows what concerns it.
+    hub->DeskChanged.Subscribe(
+        [this](const DeskChange& change) {
+            if (change.sureWin) SetActiveAutoCompleteBt(true);
+            if (change.sureWinLost) SetActiveAutoCompleteBt(false);
+            if (change.stepChanged) UpdateStep();
+        },
+        this);
     LocalizationManager::Instance()->ChangeLanguageAction.Subscribe(
         [this] {
             RetextLabels();

@@ -5,6 +5,7 @@
 // others, or subscribe new handlers, while the event is being raised; handlers run in
 // subscription order inside the raiser's call, and raising an event nobody hears does nothing.
 #include "engine/ui/Event.h"
+#include "rules/DeskChange.h"
 #include "util/MonoSingleton.h"
 
 class HEventSystem : public MonoSingleton<HEventSystem> {
@@ -24,6 +25,8 @@ public:
     eng::Event<> OnTitlePick;
     eng::Event<> OnAvatarPick;
     eng::Event<bool> OnUpdateCardLayout; // animate
+    // The table took a step of play (see DeskChange): the HUD, the sound and the saves follow it.
+    eng::Event<const DeskChange&> DeskChanged;
 
     // Drops every subscription `owner` made on any event (a listener's OnDestroy).
     void UnsubscribeAll(const void* owner);
