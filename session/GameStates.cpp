@@ -201,7 +201,7 @@ eng::Routine GameStates::loadPlayerData() {
     playerdataFilePath = files.PlayerPath().string();
     currentGameStateFilePath = files.GamePath().string();
     const SavedFileLoad profile = files.LoadPlayerStat(playerStat);
-    if (profile != SavedFileLoad::Loaded) {
+    if (profile != SavedFileLoad::Loaded && profile != SavedFileLoad::Restored) {
         // A new player (or one whose profile could not be read): the first-install choices. They
         // reach the file with the next save.
         if (remote) remote->ApplyFirstInstall(playerStat);

@@ -2,13 +2,18 @@
 // Reading and writing the two saved files of the game: the profile "player.data" and the game in
 // progress "currentGameState.data", one line of compact JSON each, in the data folder.
 //
-// - Writing goes through a temporary file that is flushed and renamed over the old one, so a
-//   crash leaves the old file or the new one, never half of one.
-// - Reading is lenient (missing keys keep their values, unknown keys are ignored, values of the
-//   wrong type are dropped and logged). A file that exists but cannot be used (not JSON, not an
-//   object, too large, or a game whose desk breaks the desk invariants) is kept aside as
-//   "<name>.corrupt" and logged before the initial values take its place; such a desk is never
-//   played.
+// - Both files are committed as one (docs/saved-data.md): the new contents are written beside
+//   the old files as "<name>.next" and flushed, then the journal "saves.journal" names them
+//   (size and hash) and becomes the commit point, then each old file becomes "<name>.prev" and
+//   the new one takes its name. A start after a kill or a power loss at any instant completes
+//   the journal's commit or drops a save that never reached it, so both files always come from
+//   the same commit. Every rename is followed by a folder sync.
+// - Reading is bounded (BoundedReader) and lenient: missing keys keep their values, unknown
+//   keys are ignored, values of the wrong type or out of bounds fall back and are logged, field
+//   by field. A file that cannot be used at all is kept aside as "<name>.corrupt-<time>" (the
+//   newest three of each) and the previous commit's copy "<name>.prev" is read instead; only
+//   when that fails too do the initial values take its place. A game whose desk is not a sound
+//   deal is set aside and never played; flags that disagree with the desk are reset.
 // - A game whose in-memory desk is broken is not written, so the last good saved game survives.
 //
 // When to load and save (start, pause, quit) is the session owner's business; this class only
@@ -16,27 +21,35 @@
 #include "rules/CurrentGameState.h"
 #include "rules/PlayerStat.h"
 
+#include "engine/core/FileOps.h"
+
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
 enum class SavedFileLoad {
     Missing,     // no file: the record keeps its initial values
     Loaded,      // the file was laid over the record
-    Unreadable,  // the file was kept aside as ".corrupt"; the record has its initial values
+    Restored,    // the file was unusable and kept aside; the previous commit's copy was read
+    Unreadable,  // the file (and its previous copy) kept aside; the record has its initial values
 };
 
 class SavedFiles {
 public:
     static constexpr std::string_view PlayerFileName = "player.data";
     static constexpr std::string_view GameFileName = "currentGameState.data";
+    static constexpr std::string_view JournalFileName = "saves.journal";
+    static constexpr std::string_view NextSuffix = ".next";
+    static constexpr std::string_view PreviousSuffix = ".prev";
     // A full game with 300 undo records is about a megabyte; anything far beyond is not ours.
     static constexpr std::uintmax_t MaxFileSize = 64u * 1024u * 1024u;
 
     // The files live in eng::Folders::Data().
     SavedFiles();
-    explicit SavedFiles(std::filesystem::path folder);
+    // `ops` replaces the system calls (tests: kills and power losses); null for the real ones.
+    explicit SavedFiles(std::filesystem::path folder, eng::FileOps* ops = nullptr);
 
     const std::filesystem::path& PlayerPath() const { return m_playerPath; }
     const std::filesystem::path& GamePath() const { return m_gamePath; }
@@ -53,8 +66,15 @@ public:
     bool SavePlayerStat(const PlayerStat& stat) const;
     // Refuses (false, logged) a game whose desk holds cards but breaks the desk invariants.
     bool SaveCurrentGameState(const CurrentGameState& game) const;
-    // Profile first, then the game; null skips a record. A failed profile write skips the game.
+    // Both records as one commit; null leaves that file as it is. A game that may not be saved
+    // (broken desk) is left out of the commit and the answer is false. A failed write leaves both
+    // files as they were.
     bool SaveAll(const PlayerStat* stat, const CurrentGameState* game) const;
+
+    // Completes a commit that a kill or power loss interrupted, or drops a save that never
+    // reached its commit point. The loads call it; true when files were moved.
+    bool Recover() const;
+    std::filesystem::path JournalPath() const;
 
     // ---- In memory (the files' contents), shared with tests and tools ----
 
@@ -62,6 +82,7 @@ public:
         bool ok = false;
         std::string error;    // why the text was refused
         std::string dropped;  // values that were ignored while reading (logged as a warning)
+        bool fatal = false;   // it parsed, but the game may not be played (no fallback copy)
     };
 
     // The file's contents: one line of compact JSON and a line break.
@@ -87,6 +108,12 @@ public:
     static bool HasCards(const DeskData& desk);
 
 private:
+    bool Commit(const std::string* profileText, const std::string* gameText) const;
+    bool GameMayBeSaved(const CurrentGameState& game) const;
+    SavedFileLoad LoadWithFallback(const std::filesystem::path& path, std::string_view what,
+                                   const std::function<ParseResult(std::string_view)>& parse, std::string& why) const;
+
     std::filesystem::path m_playerPath;
     std::filesystem::path m_gamePath;
+    eng::FileOps* m_ops;
 };

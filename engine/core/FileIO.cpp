@@ -5,11 +5,11 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <fstream>
-#include <sstream>
-#include <unistd.h>
+#include <algorithm>
+#include <ctime>
+#include <vector>
 
 namespace eng {
 namespace fs = std::filesystem;
@@ -24,46 +24,65 @@ std::optional<std::string> FileIO::ReadText(const fs::path& path, std::uintmax_t
     return std::nullopt;
 }
 
-bool FileIO::WriteAtomic(const fs::path& path, std::string_view contents) {
-    std::error_code ec;
-    if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
-    const fs::path temp = fs::path(path.string() + ".tmp");
-
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+bool FileIO::WriteDurable(const fs::path& path, std::string_view contents, FileOps& ops) {
+    const int fd = ops.Open(path);
     if (fd < 0) {
-        Log::Error("Cannot write '{}': {}", temp.string(), std::strerror(errno));
+        Log::Error("Cannot write '{}': {}", path.string(), std::strerror(errno));
         return false;
     }
-    const char* data = contents.data();
-    size_t left = contents.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, data, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            Log::Error("Cannot write '{}': {}", temp.string(), std::strerror(errno));
-            ::close(fd);
-            fs::remove(temp, ec);
-            return false;
-        }
-        data += n;
-        left -= static_cast<size_t>(n);
-    }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        Log::Error("Cannot flush '{}': {}", temp.string(), std::strerror(errno));
-        fs::remove(temp, ec);
+    if (!ops.Write(fd, contents.data(), contents.size())) {
+        Log::Error("Cannot write '{}': {}", path.string(), std::strerror(errno));
+        ops.Close(fd);
+        ops.Remove(path);
         return false;
     }
-    fs::rename(temp, path, ec);
-    if (ec) {
-        Log::Error("Cannot replace '{}': {}", path.string(), ec.message());
-        fs::remove(temp, ec);
+    if (!ops.Sync(fd)) {
+        Log::Error("Cannot flush '{}': {}", path.string(), std::strerror(errno));
+        ops.Close(fd);
+        ops.Remove(path);
+        return false;
+    }
+    if (!ops.Close(fd)) {
+        Log::Error("Cannot flush '{}': {}", path.string(), std::strerror(errno));
+        ops.Remove(path);
         return false;
     }
     return true;
 }
 
-bool FileIO::KeepAsideCorrupt(const fs::path& path, std::string_view reason) {
-    const fs::path aside = fs::path(path.string() + ".corrupt");
+bool FileIO::WriteAtomic(const fs::path& path, std::string_view contents, FileOps& ops) {
+    std::error_code ec;
+    if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
+    const fs::path temp = fs::path(path.string() + ".tmp");
+    if (!WriteDurable(temp, contents, ops)) return false;
+    if (!ops.Rename(temp, path)) {
+        Log::Error("Cannot replace '{}': {}", path.string(), std::strerror(errno));
+        ops.Remove(temp);
+        return false;
+    }
+    // Without this a power loss shortly after the rename can bring the old file back.
+    if (!ops.SyncFolder(path.parent_path()))
+        Log::Warning("Cannot sync the folder of '{}': {}", path.string(), std::strerror(errno));
+    return true;
+}
+
+bool FileIO::KeepAsideCorrupt(const fs::path& path, std::string_view reason, int keep) {
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
+    // "<name>.corrupt-<time>-<n>": copies of one second get a rising number, so the names sort
+    // by age and none is ever overwritten.
+    const std::string stamped = path.filename().string() + ".corrupt-" + stamp + "-";
+    int number = 1;
+    for (const fs::path& copy : CorruptCopies(path)) {
+        const std::string name = copy.filename().string();
+        if (name.rfind(stamped, 0) == 0) number = std::max(number, std::atoi(name.c_str() + stamped.size()) + 1);
+    }
+    char suffix[16];
+    std::snprintf(suffix, sizeof suffix, "%03d", number);
+    const fs::path aside = path.parent_path() / (stamped + suffix);
     std::error_code ec;
     fs::rename(path, aside, ec);
     if (ec) {
@@ -71,7 +90,24 @@ bool FileIO::KeepAsideCorrupt(const fs::path& path, std::string_view reason) {
         return false;
     }
     Log::Warning("Unreadable file '{}' ({}); kept aside as '{}'", path.string(), reason, aside.string());
+
+    // Only the newest copies stay.
+    const std::vector<fs::path> copies = CorruptCopies(path);
+    for (std::size_t i = 0; i + static_cast<std::size_t>(keep) < copies.size(); ++i) {
+        fs::remove_all(copies[i], ec);
+        Log::Info("Removed the old kept-aside copy '{}'", copies[i].string());
+    }
     return true;
+}
+
+std::vector<fs::path> FileIO::CorruptCopies(const fs::path& path) {
+    const std::string prefix = path.filename().string() + ".corrupt-";
+    std::vector<fs::path> copies;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(path.parent_path().empty() ? "." : path.parent_path(), ec))
+        if (entry.path().filename().string().rfind(prefix, 0) == 0) copies.push_back(entry.path());
+    std::sort(copies.begin(), copies.end());  // the names sort by time
+    return copies;
 }
 
 } // namespace eng

@@ -3,6 +3,7 @@
 #include "tests/e2e/LibraryPlayer.h"
 #include "tests/session/SessionHost.h"
 
+#include "engine/core/FileIO.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
@@ -193,6 +194,6 @@ TEST_F(GameEndToEnd, AGameKilledMidPlayLosesAtMostTheMoveUnderWay) {
         EXPECT_LE(game.Step, lastReported + 1) << "round " << round;
         EXPECT_EQ(DeskCheck::Check(game.deskData), "") << "round " << round;
         EXPECT_EQ(Player(again).Desk(), game.deskData) << "round " << round;
-        EXPECT_FALSE(fs::exists(m_data.Path() / "currentGameState.data.corrupt")) << "round " << round;
+        EXPECT_TRUE(eng::FileIO::CorruptCopies(m_data.Path() / "currentGameState.data").empty()) << "round " << round;
     }
 }

@@ -119,8 +119,9 @@ TEST_F(PreferencesTest, ACorruptFileIsKeptAsideAndDefaultsUsed) {
         prefs.SetInt("sessionCount", 2);
     }
     eng::Log::SetSink(previous);
-    EXPECT_TRUE(fs::exists(m_dir / "preferences.json.corrupt"));
-    EXPECT_EQ(eng::FileIO::ReadText(m_dir / "preferences.json.corrupt").value(), "{\"sessionCount\": 4, broken");
+    const auto aside = eng::FileIO::CorruptCopies(m_dir / "preferences.json");
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(eng::FileIO::ReadText(aside[0]).value(), "{\"sessionCount\": 4, broken");
     EXPECT_EQ(eng::Preferences(m_dir / "preferences.json").GetInt("sessionCount"), 2);
     EXPECT_FALSE(lines.empty());
 }

@@ -50,12 +50,20 @@ TEST_F(FileIOTest, FailedWriteReportsFailureAndKeepsOldFile) {
     EXPECT_EQ(eng::FileIO::ReadText(file).value(), "keep");
 }
 
-TEST_F(FileIOTest, CorruptFileIsKeptAside) {
+// Copies are time-stamped, never overwritten, and only the newest three of a file stay.
+TEST_F(FileIOTest, CorruptFilesAreKeptAsideTheNewestThree) {
     const fs::path file = m_dir / "player.data";
-    { std::ofstream(file) << "garbage"; }
-    ASSERT_TRUE(eng::FileIO::KeepAsideCorrupt(file, "not JSON"));
-    EXPECT_FALSE(fs::exists(file));
-    EXPECT_EQ(eng::FileIO::ReadText(m_dir / "player.data.corrupt").value(), "garbage");
+    for (int i = 0; i < 5; ++i) {
+        { std::ofstream(file) << "garbage " << i; }
+        ASSERT_TRUE(eng::FileIO::KeepAsideCorrupt(file, "not JSON"));
+        EXPECT_FALSE(fs::exists(file));
+    }
+    { std::ofstream(m_dir / "other.data") << "x"; }
+    ASSERT_TRUE(eng::FileIO::KeepAsideCorrupt(m_dir / "other.data", "not JSON"));
+    const auto copies = eng::FileIO::CorruptCopies(file);
+    ASSERT_EQ(copies.size(), 3u);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(eng::FileIO::ReadText(copies[i]).value(), "garbage " + std::to_string(i + 2));
+    EXPECT_EQ(eng::FileIO::CorruptCopies(m_dir / "other.data").size(), 1u);
 }
 
 TEST(FoldersTest, SafeJoinRefusesPathsThatLeaveTheFolder) {

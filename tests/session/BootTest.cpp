@@ -4,6 +4,7 @@
 #include "SessionHost.h"
 
 #include "assets/GameArt.h"
+#include "engine/core/FileIO.h"
 #include "engine/core/Log.h"
 #include "rules/DeskCheck.h"
 #include "session/FileTime.h"
@@ -121,6 +122,7 @@ TEST_F(BootTest, ASavedGameIsContinued) {
 
     // A won game is not continued: a new deal takes its place.
     saved.isDone = true;
+    saved.deskData = SampleGames::FinishedDesk();
     ASSERT_TRUE(Files().SaveAll(&stat, &saved));
     SessionRun again(m_data.Path());
     ASSERT_TRUE(again.Boot());
@@ -152,8 +154,9 @@ TEST_F(BootTest, ABadGameFileIsKeptAsideAndANewGameDealt) {
         SessionRun run(m_data.Path());
         ASSERT_TRUE(run.Boot()) << name;
         GameStates* s = run.States();
-        EXPECT_TRUE(fs::exists(m_data.Path() / "currentGameState.data.corrupt")) << name;
-        EXPECT_EQ(ReadFile(m_data.Path() / "currentGameState.data.corrupt"), text) << name;
+        const auto aside = eng::FileIO::CorruptCopies(Files().GamePath());
+        ASSERT_EQ(aside.size(), 1u) << name;
+        EXPECT_EQ(ReadFile(aside[0]), text) << name;
         EXPECT_EQ(DeskCheck::Check(s->currentGameState.deskData), "") << name;
         EXPECT_FALSE(s->currentGameState.currentDeskPath.empty()) << name;
         EXPECT_EQ(Table(run)->CurrentDeskData(), s->currentGameState.deskData) << name;

@@ -104,4 +104,15 @@ inline PlayerStat Profile() {
     return stat;
 }
 
+// A won game's desk: all 52 cards home, each foundation one suit from the Ace up.
+inline DeskData FinishedDesk() {
+    DeskData desk;
+    desk.Makenew();
+    for (int suit = 0; suit < 4; ++suit)
+        for (int rank = 0; rank < 13; ++rank)
+            desk.Foundations[static_cast<std::size_t>(suit)]._list.emplace_back(rank * 4 + suit, cardStatus::inFoundation,
+                                                                               7 + suit, rank);
+    return desk;
+}
+
 } // namespace SampleGames

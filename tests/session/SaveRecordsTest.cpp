@@ -76,7 +76,7 @@ TEST(SaveRecords, GameTextIsTheRecordJsonForm) {
 }
 
 TEST(SaveRecords, FloatsAndLongsKeepTheirValues) {
-    CurrentGameState game;
+    CurrentGameState game = SampleGames::Game(5, 1);  // a saved game always holds its deal
     game.PlayTime = 0.1f;
     game.DayPlaying = 639012096000000000;  // needs all 64 bits
     const std::string text = SavedFiles::CurrentGameStateText(game);
@@ -98,7 +98,7 @@ TEST(SaveRecords, RoundTripKeepsEveryField) {
     EXPECT_EQ(profileBack, profile);
 
     CurrentGameState game = SampleGames::Game(7, 30);
-    game.isWin = true;
+    game.isAutoPlay = true;
     game.isReplay = true;
     game.deskDatahistory.back().LastPos = Vector3{412.5f, -96.25f, 0.0f};
     game.deskDatahistory.back().CardID = 17;
@@ -271,9 +271,9 @@ TEST(SaveRecords, GameReadingIsLenientButRefusesBrokenDesks) {
              EXPECT_EQ(g.specialMap, 0);
              EXPECT_EQ(g.deskData, good.deskData);
          }},
-        {"a game with no card at all is read (the session does not continue it)",
-         [](Json& j) { j["deskData"] = Json::parse(R"({"Piles":[],"Waste":[],"Foundations":[],"Stock":[]})"); }, true,
-         [](const CurrentGameState& g) { EXPECT_FALSE(SavedFiles::HasCards(g.deskData)); }},
+        {"a game with no card at all",
+         [](Json& j) { j["deskData"] = Json::parse(R"({"Piles":[],"Waste":[],"Foundations":[],"Stock":[]})"); }, false,
+         nullptr},
         {"duplicate card ID", [&](Json& j) { cardAt(j, 6, 6)["ID"] = cardAt(j, 0, 0)["ID"]; }, false, nullptr},
         {"index not matching the place", [&](Json& j) { cardAt(j, 3, 1)["index"] = 2; }, false, nullptr},
         {"location not matching the place", [&](Json& j) { cardAt(j, 4, 4)["LocationCode"] = 5; }, false, nullptr},
@@ -281,8 +281,8 @@ TEST(SaveRecords, GameReadingIsLenientButRefusesBrokenDesks) {
         {"five piles", [](Json& j) { j["deskData"]["Piles"].erase(5); j["deskData"]["Piles"].erase(5); }, false,
          nullptr},
         {"a card of the wrong type", [&](Json& j) { cardAt(j, 2, 0) = "card"; }, false, nullptr},
-        {"a desk of the wrong type keeps the record's desk", [](Json& j) { j["deskData"] = 5; }, true,
-         [](const CurrentGameState& g) { EXPECT_FALSE(SavedFiles::HasCards(g.deskData)); }},
+        {"a desk of the wrong type", [](Json& j) { j["deskData"] = 5; }, false, nullptr},
+        {"no desk at all", [](Json& j) { j.erase("deskData"); }, false, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

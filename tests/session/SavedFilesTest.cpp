@@ -127,14 +127,16 @@ TEST_F(SavedFilesTest, UnusableFilesAreKeptAsideAndLogged) {
         EXPECT_EQ(files.LoadCurrentGameState(game), SavedFileLoad::Unreadable);
         EXPECT_EQ(game, CurrentGameState{}) << "initial values, so a new game is dealt";
         EXPECT_FALSE(fs::exists(files.GamePath()));
-        EXPECT_EQ(Read(m_folder / "currentGameState.data.corrupt"), text);
+        ASSERT_EQ(eng::FileIO::CorruptCopies(files.GamePath()).size(), 1u);
+        EXPECT_EQ(Read(eng::FileIO::CorruptCopies(files.GamePath())[0]), text);
         EXPECT_TRUE(Logged(eng::LogLevel::Error, "currentGameState.data"));
 
         if (std::string(name) == "duplicate card IDs" || std::string(name) == "piles of the wrong type") continue;
         Write(files.PlayerPath(), text);
         PlayerStat stat;
         EXPECT_EQ(files.LoadPlayerStat(stat), SavedFileLoad::Unreadable);
-        EXPECT_EQ(Read(m_folder / "player.data.corrupt"), text);
+        ASSERT_EQ(eng::FileIO::CorruptCopies(files.PlayerPath()).size(), 1u);
+        EXPECT_EQ(Read(eng::FileIO::CorruptCopies(files.PlayerPath())[0]), text);
         EXPECT_EQ(Read(files.PlayerPath()), SavedFiles::PlayerStatText(PlayerStat{})) << "a fresh profile";
         EXPECT_EQ(stat.dailyDatas.Draw1Statuses.size(), DailyDatas::DaySlots);
         EXPECT_TRUE(Logged(eng::LogLevel::Warning, "player.data"));
@@ -146,7 +148,8 @@ TEST_F(SavedFilesTest, OversizedAndOddFilesAreRefused) {
     fs::create_directories(files.GamePath());  // a folder where the file should be
     CurrentGameState game;
     EXPECT_EQ(files.LoadCurrentGameState(game), SavedFileLoad::Unreadable);
-    EXPECT_TRUE(fs::is_directory(m_folder / "currentGameState.data.corrupt"));
+    ASSERT_EQ(eng::FileIO::CorruptCopies(files.GamePath()).size(), 1u);
+    EXPECT_TRUE(fs::is_directory(eng::FileIO::CorruptCopies(files.GamePath())[0]));
 
     {
         std::ofstream out(files.PlayerPath(), std::ios::binary);
@@ -160,8 +163,8 @@ TEST_F(SavedFilesTest, OversizedAndOddFilesAreRefused) {
     EXPECT_TRUE(Logged(eng::LogLevel::Warning, "too large"));
 }
 
-// A kill between writing the temporary file and renaming it leaves "<name>.tmp" behind; the saved
-// game is still the old one, whole, and the next save goes through.
+// A kill before the commit leaves "<name>.next" behind; the saved game is still the old one,
+// whole, the next start drops the staged file and the next save goes through.
 TEST_F(SavedFilesTest, AnInterruptedSaveKeepsTheOldFileWhole) {
     SavedFiles files(m_folder);
     const CurrentGameState oldGame = SampleGames::Game(8, 12);
@@ -170,7 +173,7 @@ TEST_F(SavedFilesTest, AnInterruptedSaveKeepsTheOldFileWhole) {
 
     const CurrentGameState newGame = SampleGames::Game(8, 13);
     const std::string newText = SavedFiles::CurrentGameStateText(newGame);
-    Write(m_folder / "currentGameState.data.tmp", newText.substr(0, newText.size() / 2));
+    Write(m_folder / "currentGameState.data.next", newText.substr(0, newText.size() / 2));
 
     CurrentGameState read;
     EXPECT_EQ(files.LoadCurrentGameState(read), SavedFileLoad::Loaded);
@@ -179,7 +182,7 @@ TEST_F(SavedFilesTest, AnInterruptedSaveKeepsTheOldFileWhole) {
 
     ASSERT_TRUE(files.SaveCurrentGameState(newGame));
     EXPECT_EQ(Read(files.GamePath()), newText);
-    EXPECT_FALSE(fs::exists(m_folder / "currentGameState.data.tmp"));
+    EXPECT_FALSE(fs::exists(m_folder / "currentGameState.data.next"));
 }
 
 // The same with real kills: a child process saves two full games in turn and is killed at
@@ -221,10 +224,11 @@ TEST_F(SavedFilesTest, KilledSavesNeverLeaveHalfAFile) {
         ::waitpid(child, nullptr, 0);
         ::close(ticks[0]);
 
+        midSave += fs::exists(m_folder / "currentGameState.data.next");
+        files.Recover();  // what the next start does first
         const std::string onDisk = Read(files.GamePath());
         ASSERT_TRUE(onDisk == textA || onDisk == textB) << "round " << round << ": " << onDisk.size() << " bytes";
         sawB += onDisk == textB;
-        midSave += fs::exists(m_folder / "currentGameState.data.tmp");
         CurrentGameState read;
         ASSERT_EQ(files.LoadCurrentGameState(read), SavedFileLoad::Loaded);
     }
@@ -242,18 +246,18 @@ TEST_F(SavedFilesTest, AFailedWriteKeepsTheOldFilesAndSkipsTheGame) {
     const std::string oldProfileText = Read(files.PlayerPath());
     const std::string oldGameText = Read(files.GamePath());
 
-    // The temporary profile cannot be created: the profile write fails, so the game is not written.
-    fs::create_directories(m_folder / "player.data.tmp");
+    // The staged profile cannot be created: the commit fails, so neither file is written.
+    fs::create_directories(m_folder / "player.data.next");
     PlayerStat newStat = oldStat;
     newStat.Exp += 100;
     const CurrentGameState newGame = SampleGames::Game(6, 5);
     EXPECT_FALSE(files.SaveAll(&newStat, &newGame));
     EXPECT_EQ(Read(files.PlayerPath()), oldProfileText);
     EXPECT_EQ(Read(files.GamePath()), oldGameText);
-    EXPECT_TRUE(Logged(eng::LogLevel::Error, "player.data.tmp"));
+    EXPECT_TRUE(Logged(eng::LogLevel::Error, "player.data.next"));
 
     // Skipping a record (not loaded yet) writes only the other one.
-    fs::remove_all(m_folder / "player.data.tmp");
+    fs::remove_all(m_folder / "player.data.next");
     EXPECT_TRUE(files.SaveAll(nullptr, &newGame));
     EXPECT_EQ(Read(files.PlayerPath()), oldProfileText);
     EXPECT_EQ(Read(files.GamePath()), SavedFiles::CurrentGameStateText(newGame));
@@ -282,7 +286,7 @@ TEST_F(SavedFilesTest, DroppedValuesAreLogged) {
     EXPECT_EQ(files.LoadPlayerStat(stat), SavedFileLoad::Loaded);
     EXPECT_EQ(stat.Trophy, 2);
     EXPECT_TRUE(Logged(eng::LogLevel::Warning, "Exp: wrong type"));
-    EXPECT_FALSE(fs::exists(m_folder / "player.data.corrupt"));
+    EXPECT_TRUE(eng::FileIO::CorruptCopies(files.PlayerPath()).empty());
 }
 
 } // namespace
