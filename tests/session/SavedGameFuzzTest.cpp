@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <iterator>
 #include <random>
@@ -132,9 +134,15 @@ void ExpectPlayable(const CurrentGameState& game) {
     ASSERT_GE(game.PlayTime, 0.0f);
 }
 
+// SAVES_FUZZ_ROUNDS overrides the number of mutations (tools/save-kill-loop runs more).
+int Rounds(int normal) {
+    const char* env = std::getenv("SAVES_FUZZ_ROUNDS");
+    return env ? std::max(1, std::atoi(env)) : normal;
+}
+
 TEST(SavedGameFuzz, RandomMutationsOfARealSavedGame) {
     // 10^5 rounds: one in ten damages the text, the others the values of the parsed tree.
-    constexpr int kMutations = 100000;
+    const int kMutations = Rounds(100000);
     const CurrentGameState real = SampleGames::Game(2024, 1);
     const std::string realText = SavedFiles::CurrentGameStateText(real);
     Json tree = Json::parse(realText);
@@ -175,13 +183,16 @@ TEST(SavedGameFuzz, RandomMutationsOfARealSavedGame) {
     // Both kinds of outcome must have been met, or the mutations test nothing.
     EXPECT_GT(accepted, kMutations / 20);
     EXPECT_LT(accepted, kMutations);
+    std::printf("fuzz saved game: %d mutations, %d accepted as playable, %d refused, no crash\n", kMutations, accepted,
+                kMutations - accepted);
 }
 
 TEST(SavedGameFuzz, RandomMutationsOfARealProfile) {
-    constexpr int kMutations = 20000;
+    const int kMutations = Rounds(100000);
     const std::string realText = SavedFiles::PlayerStatText(SampleGames::Profile());
     Json tree = Json::parse(realText);
     std::mt19937 rng(77);
+    int refused = 0;
     for (int i = 0; i < kMutations; ++i) {
         PlayerStat stat;
         SavedFiles::ParseResult result;
@@ -195,6 +206,7 @@ TEST(SavedGameFuzz, RandomMutationsOfARealProfile) {
         }
         if (!result.ok) {
             ASSERT_EQ(stat, PlayerStat{}) << "iteration " << i;
+            ++refused;
             continue;
         }
         ASSERT_EQ(stat.version, PlayerStat::DataVersion);
@@ -211,6 +223,8 @@ TEST(SavedGameFuzz, RandomMutationsOfARealProfile) {
         }
     }
     EXPECT_EQ(tree, Json::parse(realText));
+    std::printf("fuzz profile: %d mutations, %d recovered field by field, %d refused (not JSON), no crash\n",
+                kMutations, kMutations - refused, refused);
 }
 
 } // namespace
