@@ -20,15 +20,22 @@ void DrawObject(RenderContext& ctx, GameObject& go, const Matrix4& parentWorld, 
     Drawable* wrappers[8];
     int wrapperCount = 0;
     const auto& components = go.Components();
+    Drawable* drawables[16];
+    int drawableCount = 0;
     for (std::size_t i = 1; i < components.size(); ++i) { // [0] is the RectTransform
         auto* d = dynamic_cast<Drawable*>(components[i].get());
         if (!d || !d->IsEnabled()) continue;
-        if (d->WrapsChildren() && wrapperCount < 8) {
-            wrappers[wrapperCount++] = d;
-            d->BeginChildren(ctx);
-            ctx.SetWorld(world);
-        }
-        d->Draw(ctx);
+        if (drawableCount < 16) drawables[drawableCount++] = d;
+        if (d->WrapsChildren() && wrapperCount < 8) wrappers[wrapperCount++] = d;
+    }
+    // Groups and masks first, whatever their component order: a canvas group's alpha hides the
+    // object's own image too, not only its children (a card hidden while its copy flies).
+    for (int i = 0; i < wrapperCount; ++i) {
+        wrappers[i]->BeginChildren(ctx);
+        ctx.SetWorld(world);
+    }
+    for (int i = 0; i < drawableCount; ++i) {
+        drawables[i]->Draw(ctx);
         ctx.SetWorld(world);
     }
     for (const auto& child : go.Children()) DrawObject(ctx, *child, world, &rect);
