@@ -3,6 +3,8 @@
 #include "presentation/OrientationManager.h"
 #include "progression/RemoteConfig.h"
 #include "services/ServicesSettings.h"
+#include "services/TrackingHelper.h"
+#include "services/TrackingLog.h"
 #include "session/GameStates.h"
 #include "ui/HEventSystem.h"
 #include "ui/screens/HouseAdViews.h"
@@ -14,6 +16,13 @@
 
 #include <cmath>
 #include <cstdlib>
+
+namespace {
+// The summary's advert counters follow what our own adverts do.
+void CountAd(const char* name) {
+    if (auto* log = Existing<TrackingLog>(); log && log->trackingHelper) log->trackingHelper->Count(name);
+}
+} // namespace
 
 AdsManager::AdsManager() = default;
 AdsManager::~AdsManager() = default;
@@ -133,11 +142,13 @@ eng::Routine AdsManager::BannerSetup() {
         if (IsPortrait()) RaiseBannerRoom();
         bannerView->listener.loaded = [this] {
             eng::Log::Info("Ovov adsmanager Banner : HandleOnAdLoaded: ");
+            CountAd("ads_banner_fill");
             isBannerLoadSuccess = true;
             ShowBanner(IsPortrait());
         };
         bannerView->listener.failedToLoad = [this](const std::string& reason) {
             eng::Log::Info("Ovov adsmanager Banner : BannerAdLoadFailedEvent: {}", reason);
+            CountAd("ads_banner_load_failed");
             isBannerLoadSuccess = false;
             ShowBanner(false);
             Delay(RetrySeconds, [this] {
@@ -148,7 +159,11 @@ eng::Routine AdsManager::BannerSetup() {
                 }
             });
         };
-        bannerView->listener.opening = [this] { isPauseByAd = true; };
+        bannerView->listener.opening = [this] {
+            isPauseByAd = true;
+            CountAd("ads_banner_click");
+        };
+        CountAd("ads_banner_request");
         bannerView->Load();
     }
 }
@@ -161,6 +176,7 @@ void AdsManager::ShowBanner(bool isShow) {
         } else {
             RaiseBannerRoom();
             const float dpi = eng::Application::Get().GetScreen().Dpi();
+            if (!m_bannerShown) CountAd("ads_banner_show");
             m_views->ShowBanner(bannerView->GetCreative(),
                                 m_views->BannerHeightPixels(dpi, GameObjectUtils::CameraAspect() < 0.625f));
             m_bannerShown = true;
@@ -176,16 +192,20 @@ void AdsManager::initInterstitial() {
     interstitial = m_service->CreateUnit();
     interstitial->listener.failedToLoad = [this](const std::string& reason) {
         eng::Log::Info("Ovov adsmanager Interstitial : failed to load: {}", reason);
+        CountAd("ads_interstitial_load_failed");
         if (InterRetry <= 0) {
             ++InterRetry;
             Delay(RetrySeconds, [this] { initInterstitial(); });
         }
     };
+    interstitial->listener.loaded = [] { CountAd("ads_interstitial_fill"); };
     interstitial->listener.opening = [this] {
+        CountAd("ads_interstitial_show");
         ShowCover(false);
         m_views->ShowInterstitial(interstitial->GetCreative());
     };
     interstitial->listener.closed = [this] {
+        CountAd("ads_interstitial_close");
         m_views->HideInterstitial();
         ShowCover(false);
         Delay(0.5f, [this] { initInterstitial(); });
@@ -193,14 +213,17 @@ void AdsManager::initInterstitial() {
     interstitial->listener.failedToShow = [this](const std::string& reason) {
         // An expired or lost advert: nothing shows, so the cover must go now.
         eng::Log::Warning("Ovov adsmanager Interstitial: the advert could not be shown ({})", reason);
+        CountAd("ads_interstitial_show_failed");
         ShowCover(false);
         Delay(0.5f, [this] { initInterstitial(); });
     };
+    CountAd("ads_interstitial_request");
     interstitial->Load();
 }
 
-bool AdsManager::ShowInterstitial() {
-    const int g = GamesPlayed();
+bool AdsManager::ShowInterstitial() { return ShowInterstitial(GamesPlayed()); }
+
+bool AdsManager::ShowInterstitial(int g) {
     const bool due = adFlowConfig.IsInterstitialDue(g);
     if (InterAdCountDown <= 0.0f) {
         if (due || isDelay) {

@@ -52,8 +52,10 @@ public:
     ~AdsManager() override;
 
     void GetAdsFlowData();
-    // True when an interstitial was shown (the deal's one interruption).
+    // True when an interstitial was shown (the deal's one interruption); `gamesPlayed` the count
+    // the pacing looks at (the profile's by default).
     bool ShowInterstitial();
+    bool ShowInterstitial(int gamesPlayed);
     void ShowBanner(bool isShow);
     // The banner's room estimated from the screen before any banner exists (also 0 for an empty screen).
     static float EstimateBannerSize(float dpi, float cameraAspect);

@@ -36,7 +36,7 @@ void HouseAdService::Post(float delay, const std::shared_ptr<Unit>& unit, std::f
     m_posted.push_back({delay, unit, std::move(event), {}});
 }
 
-bool HouseAdService::Unit::IsLoaded() const { return m_loaded && !m_destroyed; }
+bool HouseAdService::Unit::IsLoaded() const { return m_loaded && !m_destroyed && !m_expired; }
 
 void HouseAdService::Unit::Load() {
     if (m_destroyed || m_loading || !m_service) return;

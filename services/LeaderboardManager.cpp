@@ -39,6 +39,15 @@ void LoginFailBox() {
 LeaderboardManager::LeaderboardManager() = default;
 LeaderboardManager::~LeaderboardManager() = default;
 
+void LeaderboardManager::Awake() {
+    // A level reached is posted to the leaderboard.
+    GameStates::PostLeaderboard = [](int level) {
+        if (auto* manager = Existing<LeaderboardManager>()) manager->PostLeaderboard(level);
+    };
+}
+
+void LeaderboardManager::OnDestroy() { GameStates::PostLeaderboard = nullptr; }
+
 std::string LeaderboardManager::LocalPlayerId() {
     std::string id = Prefs().GetString(PlayerIdKey);
     if (id.size() == 16 && id.find_first_not_of("0123456789abcdef") == std::string::npos) return id;

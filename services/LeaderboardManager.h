@@ -59,7 +59,9 @@ public:
     static std::function<void(std::function<void(bool, const std::string&)> done)> AuthenticateOverride;
 
 protected:
+    void Awake() override;
     void Update() override;
+    void OnDestroy() override;
 
 private:
     eng::Routine LoadUserProfileTask();

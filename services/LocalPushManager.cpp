@@ -38,11 +38,8 @@ std::vector<LocalPushManager::Planned> LocalPushManager::Plan(ServiceClock::Loca
 void LocalPushManager::Start() {
     dateTime = ServiceClock::LocalNow();
     NotifiInThisSession = false;
-    StartRoutine(InitLater());
-}
-
-eng::Routine LocalPushManager::InitLater() {
-    co_await eng::WaitRealSeconds{1.0f};
+    // The local layer needs no time to get ready (a phone's waits a second): at once, so a reminder
+    // missed while the game was closed is ready for the first deal's end.
     Initialise();
 }
 

@@ -55,7 +55,6 @@ protected:
     void OnApplicationPause(bool paused) override;
 
 private:
-    eng::Routine InitLater();
     void Initialise();
     std::string Text(const std::string& key) const;
 

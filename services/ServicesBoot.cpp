@@ -15,13 +15,22 @@
 
 #include "engine/core/Application.h"
 
+namespace {
+// Whether this run has interrupted the player yet (a reminder waits for a moment that has not).
+bool g_interrupted = false;
+} // namespace
+
 bool ServicesBoot::OfferInterruption() {
     if (!ServicesSettings::Current().interruptions) return false;
-    if (auto* rating = Existing<RatingManager>(); rating && rating->ShowPopup()) return true;
-    if (auto* push = Existing<LocalPushManager>(); push && (push->iOSRequestNoti() || push->ShowDueReminder()))
-        return true;
-    if (auto* ads = Existing<AdsManager>(); ads && ads->ShowInterstitial()) return true;
-    return false;
+    const bool shown = [] {
+        if (auto* rating = Existing<RatingManager>(); rating && rating->ShowPopup()) return true;
+        if (auto* push = Existing<LocalPushManager>(); push && (push->iOSRequestNoti() || push->ShowDueReminder()))
+            return true;
+        auto* ads = Existing<AdsManager>();
+        return ads && ads->ShowInterstitial();
+    }();
+    g_interrupted = g_interrupted || shown;
+    return shown;
 }
 
 void ServicesBoot::Start() {
@@ -29,15 +38,30 @@ void ServicesBoot::Start() {
         animation->dealEndOffers.push_back([] { return OfferInterruption(); });
         m_hooked = true;
     }
-    HEventSystem::Instance()->DoneLoading.Subscribe([] {
+    g_interrupted = false;
+    HEventSystem::Instance()->DoneLoading.Subscribe([this] {
         // The boot screen is gone: the silent sign-in.
         if (auto* leaderboard = Existing<LeaderboardManager>()) leaderboard->Activate(nullptr, nullptr);
+        StartRoutine(ReminderOnContinue());
     }, this);
     StartRoutine(StartServices());
 }
 
 void ServicesBoot::OnDestroy() {
     if (auto* hub = Existing<HEventSystem>()) hub->UnsubscribeAll(this);
+}
+
+eng::Routine ServicesBoot::ReminderOnContinue() {
+    // A continued game has no deal to end: a reminder missed while the game was closed is shown
+    // once the table is still, unless the first deal has already interrupted the player.
+    co_await eng::WaitRealSeconds{1.0f};
+    co_await eng::WaitUntil([] {
+        auto* animation = Existing<AnimationManager>(false);
+        return !animation || !animation->IsDealing();
+    });
+    auto* push = Existing<LocalPushManager>();
+    if (push && !g_interrupted && ServicesSettings::Current().interruptions && push->ShowDueReminder())
+        g_interrupted = true;
 }
 
 eng::Routine ServicesBoot::StartServices() {

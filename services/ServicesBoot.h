@@ -15,5 +15,6 @@ protected:
 
 private:
     eng::Routine StartServices();
+    eng::Routine ReminderOnContinue();
     bool m_hooked = false;
 };

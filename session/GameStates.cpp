@@ -11,6 +11,7 @@
 #include "presentation/CinematicTool.h"
 #include "progression/RemoteConfig.h"
 #include "rules/GameRules.h"
+#include "services/PlatformServices.h"
 #include "services/TrackingHelper.h"
 #include "services/TrackingLog.h"
 #include "session/BootGame.h"
@@ -290,7 +291,7 @@ void GameStates::CheckForcedUpdate() {
     if (remote.Source().GetSource("minimum_app_version") != RemoteConfigValueSource::Remote) return;
     // IsUpdateRequired logs "force update" itself.
     if (!remote.IsUpdateRequired(AppVersion())) return;
-    SessionLinks::ShowUpdatePopup([] { eng::Log::Info("GameStates: the store page is not available on this platform"); });
+    SessionLinks::ShowUpdatePopup([] { PlatformServices::Get().OpenStorePage(); });
 }
 
 // ---- The game in progress ----

@@ -283,7 +283,8 @@ void GameplayUI::NewGameButtonClick() {
 void GameplayUI::DailyPlayClick(bool isDraw1) {
     const std::chrono::year_month_day day = dayPick;
     ConfirmNewDeal([day, isDraw1] {
-        eng::Log::Info("Ovov journey: gameplay_level_id_daily");
+        if (auto* tracking = Existing<TrackingLog>(); tracking && tracking->trackingHelper)
+            tracking->trackingHelper->Count("gameplay_level_id_daily");
         GameManager::Instance()->DailyDeal(day, isDraw1);
         GameStates::Instance()->DayPlaying = day;
     });

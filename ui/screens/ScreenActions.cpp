@@ -1,6 +1,8 @@
 #include "ui/screens/ScreenActions.h"
 
 #include "presentation/AudioManager.h"
+#include "services/TrackingHelper.h"
+#include "services/TrackingLog.h"
 #include "session/GameStates.h"
 #include "ui/GUIBaseDialogHandler.h"
 #include "util/Existing.h"
@@ -25,7 +27,12 @@ void PlaySound(const char* sound) {
     if (auto* audio = Existing<AudioManager>()) audio->Play(sound);
 }
 
-void AddJourney(const char* counter) { eng::Log::Info("Ovov journey: {}", counter); }
+void AddJourney(const char* counter) {
+    if (auto* log = Existing<TrackingLog>(); log && log->trackingHelper)
+        log->trackingHelper->Count(counter);
+    else
+        eng::Log::Info("Ovov journey: {}", counter);
+}
 
 void SaveProfile() {
     if (auto* states = Existing<GameStates>()) states->SaveSoon();
