@@ -6,7 +6,7 @@ namespace {
 const HouseAdService::Creative kCreatives[] = {
     {"Ads_Promo_Vegas_Title", "Ads_Promo_Vegas_Text", 0},
     {"Ads_Promo_Theme_Title", "Ads_Promo_Theme_Text", 1},
-    {"Ads_Promo_Daily_Title", "Ads_Promo_Daily_Text", 0},
+    {"Ads_Promo_Daily_Title", "Ads_Promo_Daily_Text", 2},
 };
 } // namespace
 

@@ -32,7 +32,7 @@ public:
     struct Creative {
         std::string titleKey;
         std::string textKey;
-        int kind = 0;  // 0 a game mode (opens the mode chooser), 1 a theme (opens the themes)
+        int kind = 0;  // what the button opens: 0 the mode chooser, 1 the themes, 2 the daily challenges
     };
 
     explicit HouseAdService(double fillRate);

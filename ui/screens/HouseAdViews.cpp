@@ -150,7 +150,8 @@ void HouseAdViews::Build(eng::GameObject* owner) {
     playButton->OnClick().Subscribe([this] {
         const int kind = m_kind;
         if (onInterstitialClose) onInterstitialClose();
-        if (auto* ui = Existing<UIManager>()) ui->ShowDialog(kind == 1 ? GameScreen::Themes : GameScreen::GameMode);
+        const GameScreen target = kind == 1 ? GameScreen::Themes : kind == 2 ? GameScreen::DailyChallenge : GameScreen::GameMode;
+        if (auto* ui = Existing<UIManager>()) ui->ShowDialog(target);
     });
     eng::GameObject* close = Child(ad, "btnCloseAd", {130.0f, 130.0f}, {0.0f, 0.0f});
     close->Transform()->SetAnchors({1.0f, 1.0f}, {1.0f, 1.0f});

@@ -18,7 +18,7 @@ using namespace ScreenWidgets;
 
 namespace {
 
-constexpr eng::Vector2 kPanel{980.0f, 1420.0f};
+constexpr eng::Vector2 kPanel{980.0f, 1240.0f};
 constexpr float kPageWidth = 900.0f;
 constexpr float kPageHeight = 900.0f;
 constexpr float kRowHeight = 150.0f;
@@ -45,7 +45,7 @@ LeaderBoardUIPrefab* BuildRow(eng::GameObject* parent) {
     const int index = static_cast<int>(parent->Children().size());
     eng::GameObject* go =
         Child(parent, ("Row" + std::to_string(index + 1)).c_str(), {kPageWidth - 20.0f, kRowHeight},
-              {0.0f, kPageHeight / 2.0f - 90.0f - float(index) * kRowGap});
+              {0.0f, kPageHeight / 2.0f - 130.0f - float(index) * kRowGap});
     auto* row = go->AddComponent<LeaderBoardUIPrefab>();
     row->canvasGroup = go->AddComponent<eng::CanvasGroup>();
     row->BGImage = AddPanelImage(go, "button_light", kRowBack);
@@ -79,7 +79,7 @@ void BuildLeaderboardTemplate(eng::GameObject& root) {
     ui->prefab = BuildRow;
 
     // The tab strip.
-    eng::GameObject* tabs = Child(content, "Tabs", {900.0f, 130.0f}, {0.0f, kPanel.y / 2.0f - 250.0f});
+    eng::GameObject* tabs = Child(content, "Tabs", {900.0f, 130.0f}, {0.0f, kPanel.y / 2.0f - 240.0f});
     auto* group = tabs->AddComponent<HToggleGroup>();
     ui->tabHtoggleGroup = group;
     const char* tabKeys[] = {"Leaderboard_BestScore", "Leaderboard_FewestMove", "Leaderboard_Level"};
@@ -96,7 +96,7 @@ void BuildLeaderboardTemplate(eng::GameObject& root) {
         button->SetTargetGraphic(hit);
         button->OnClick().Subscribe([ui, i] { ui->LeaderdoardChange(i); });
         eng::GameObject* label = Child(tab, "Text", {280.0f, 124.0f}, {0.0f, 0.0f});
-        AddLabel(label, 38.0f, true, kInk)->SetKey(tabKeys[i]);
+        AddLabel(label, 34.0f, true, kInk)->SetKey(tabKeys[i]);
         auto* toggle = tab->AddComponent<HToggle>();
         toggle->OnGo = on;
         toggle->OffGo = off;
@@ -108,7 +108,7 @@ void BuildLeaderboardTemplate(eng::GameObject& root) {
     }
 
     // The three pages, side by side behind a mask.
-    eng::GameObject* view = Child(content, "Scroll", {kPageWidth, kPageHeight}, {0.0f, -130.0f});
+    eng::GameObject* view = Child(content, "Scroll", {kPageWidth, kPageHeight}, {0.0f, -105.0f});
     view->AddComponent<eng::RectMask>();
     auto* snap = view->AddComponent<eng::PagedScrollView>();
     snap->SetHorizontal(true);

@@ -15,10 +15,10 @@ void BuildRatingTemplate(eng::GameObject& root) {
     auto* ui = root.AddComponent<RatingUI>();
     ui->gameScreen = GameScreen::Rating;
 
-    AddLabel(Child(content, "txtContent", {800.0f, 220.0f}, {0.0f, 160.0f}), 46.0f, false, kSoftInk)
+    AddLabel(Child(content, "txtContent", {820.0f, 250.0f}, {0.0f, 165.0f}), 42.0f, false, kSoftInk)
         ->SetKey("Rating_Text");
 
-    eng::GameObject* row = Child(content, "Stars", {5 * 150.0f, 150.0f}, {0.0f, -40.0f});
+    eng::GameObject* row = Child(content, "Stars", {5 * 150.0f, 150.0f}, {0.0f, -65.0f});
     for (int i = 0; i < 5; ++i) {
         const std::string name = "Star" + std::to_string(i + 1);
         eng::GameObject* star = Child(row, name.c_str(), {MinTouchSide + 20.0f, MinTouchSide + 20.0f},
