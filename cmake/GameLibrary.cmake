@@ -16,6 +16,10 @@ if(_game_sources)
   if(TARGET rules)
     target_link_libraries(game PUBLIC rules)
   endif()
+  # The exact solver behind the hint (plain C++ on the rules core).
+  if(TARGET solver_exact)
+    target_link_libraries(game PUBLIC solver_exact)
+  endif()
 endif()
 # The game reaches the generated art and sounds through assets/GameArt (the folder is a build output).
 if(TARGET game AND COMMAND solitaire_use_generated_assets)

@@ -10,5 +10,6 @@ void RegisterSolverCommands(CLI::App& app, int& exitCode);  // SolverCommands.cp
 void RegisterGuiCommand(CLI::App& app, int& exitCode);      // GuiCommand.cpp: the tool scene
 void RegisterCompareCommand(CLI::App& app, int& exitCode);  // CompareCommand.cpp: fast against straightforward
 void RegisterServicesCommands(CLI::App& app, int& exitCode);  // ServicesCommands.cpp: events, store-config
+void RegisterExactCommands(CLI::App& app, int& exitCode);   // ExactCommands.cpp: exact, certify
 
 } // namespace tool

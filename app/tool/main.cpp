@@ -9,6 +9,7 @@ int main(int argc, char** argv) {
     tool::RegisterGuiCommand(app, exitCode);
     tool::RegisterCompareCommand(app, exitCode);
     tool::RegisterServicesCommands(app, exitCode);
+    tool::RegisterExactCommands(app, exitCode);
     CLI11_PARSE(app, argc, argv);
     return exitCode;
 }

@@ -1,0 +1,183 @@
+// The exact solver against the library's stored lines, against itself under other rules, and
+// against a plain exhaustive search on small positions. Sample sizes are small in CI; set
+// SOLITAIRE_EXACT_FULL=1 for the full runs (every stored line, 10^4 small positions).
+#include "solver/exact/ExactLine.h"
+#include "solver/exact/ExactSolver.h"
+#include "tests/exact/ExactTestSupport.h"
+
+#include "rules/GamePlayTool.h"
+#include "rules/RulesJson.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+using exact::ExactLimits;
+using exact::ExactRules;
+using exact::ExactSolver;
+using exact::Verdict;
+
+bool Full() {
+    const char* v = std::getenv("SOLITAIRE_EXACT_FULL");
+    return v && *v == '1';
+}
+
+// A node budget rather than a clock, so a slow (sanitizer) build gives the same verdicts;
+// about 300 nodes a millisecond on one core.
+ExactLimits Budget(double ms, bool pruning = true) {
+    ExactLimits l;
+    l.budgetMs = 0;
+    l.maxNodes = static_cast<std::uint64_t>(ms * 300);
+    l.safeMoves = pruning;
+    l.pruning = pruning;
+    return l;
+}
+
+// Every prefix of a stored winning line is winnable (its suffix proves it), so the solver must
+// never call one DEAD, must find WIN on nearly all quickly, and its first action must keep WIN.
+TEST(ExactLibrary, EveryPrefixOfAStoredLineIsWinAndTheHintKeepsIt) {
+    ExactSolver solver(std::size_t{16} << 20);
+    for (int draw : {1, 3}) {
+        const auto deals = exacttest::LoadLibrary(draw, 7, Full() ? 1 : 1201, Full() ? 100000 : 2);
+        ASSERT_FALSE(deals.empty());
+        int solved = 0;
+        int total = 0;
+        for (const auto& deal : deals) {
+            for (std::size_t k = 0; k < deal.desks.size(); ++k) {
+                const ExactRules rules{draw == 1, false, 0};
+                const auto r = solver.Solve(deal.desks[k], rules, Budget(Full() ? 10000 : 300));
+                ++total;
+                ASSERT_NE(r.verdict, Verdict::Dead) << deal.path << " prefix " << k;
+                ASSERT_TRUE(r.error.empty()) << deal.path << " prefix " << k << ": " << r.error;
+                if (r.verdict != Verdict::Win) continue;
+                ++solved;
+                if (r.line.empty()) continue;
+                // The hinted action, played through the rules core, keeps the desk winnable.
+                DeskData after = deal.desks[k];
+                int reroll = 0;
+                ASSERT_TRUE(exact::ApplyAction(after, rules, reroll, r.line.front()));
+                const auto next = solver.Solve(after, rules, Budget(Full() ? 10000 : 300));
+                ASSERT_NE(next.verdict, Verdict::Dead) << deal.path << " after the hint at prefix " << k;
+            }
+        }
+        EXPECT_GE(solved * 100, total * 95) << "draw " << draw << ": " << solved << " of " << total;
+    }
+}
+
+// On the same deals: what draw-three wins draw-one wins; what Vegas wins unlimited recycling
+// wins; a win found with the prunings is a win without them.
+TEST(ExactRulesOrder, StricterRulesNeverWinMore) {
+    ExactSolver solver(std::size_t{16} << 20);
+    solver::SolverRng rng(18);
+    int checked = 0;
+    for (int n = 0; n < (Full() ? 2000 : 24); ++n) {
+        std::vector<int> deck(52);
+        for (int i = 0; i < 52; ++i) deck[static_cast<std::size_t>(i)] = i;
+        for (std::size_t i = 51; i > 0; --i) std::swap(deck[i], deck[static_cast<std::size_t>(rng.Range(static_cast<int>(i + 1)))]);
+        const DeskData desk = GamePlayTool::MakeDeskData(deck);
+        const double ms = Full() ? 2000 : 40;
+        const auto d1 = solver.Solve(desk, {true, false, 0}, Budget(ms));
+        const auto d3 = solver.Solve(desk, {false, false, 0}, Budget(ms));
+        const auto v1 = solver.Solve(desk, {true, true, 0}, Budget(ms));
+        const auto v3 = solver.Solve(desk, {false, true, 0}, Budget(ms));
+        if (d3.verdict == Verdict::Win) {
+            EXPECT_NE(d1.verdict, Verdict::Dead) << "deal " << n;
+        }
+        if (v1.verdict == Verdict::Win) {
+            EXPECT_NE(d1.verdict, Verdict::Dead) << "deal " << n;
+        }
+        if (v3.verdict == Verdict::Win) {
+            EXPECT_NE(d3.verdict, Verdict::Dead) << "deal " << n;
+        }
+        if (d1.verdict == Verdict::Dead) {
+            EXPECT_NE(d3.verdict, Verdict::Win) << "deal " << n;
+            EXPECT_NE(v1.verdict, Verdict::Win) << "deal " << n;
+        }
+        if (d3.verdict == Verdict::Dead) {
+            EXPECT_NE(v3.verdict, Verdict::Win) << "deal " << n;
+        }
+        // With the prunings off the same desk must not turn DEAD.
+        for (const auto* r : {&d1, &d3}) {
+            if (r->verdict != Verdict::Win) continue;
+            const auto plain = solver.Solve(desk, {r == &d1, false, 0}, Budget(ms, false));
+            EXPECT_NE(plain.verdict, Verdict::Dead) << "deal " << n;
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 0);
+}
+
+// The verdict of the full solver equals a plain search over the rules core's records on small
+// positions: random reduced desks and late desks of stored lines pushed off the line at random.
+TEST(ExactSoundness, AgreesWithAPlainSearchOnSmallPositions) {
+    ExactSolver solver(std::size_t{8} << 20);
+    solver::SolverRng rng(1818);
+    const int want = Full() ? 10000 : 120;
+    int compared = 0;
+    int dead = 0;
+    int tries = 0;
+    const auto lateDeals = exacttest::LoadLibrary(1, 11, 97, Full() ? 30 : 3);
+    const auto lateDeals3 = exacttest::LoadLibrary(3, 13, 97, Full() ? 30 : 3);
+    while (compared < want && tries < want * 4) {
+        ++tries;
+        const bool draw1 = rng.Range(2) == 0;
+        const bool vegas = rng.Range(4) == 0;
+        DeskData desk;
+        if (rng.Range(3) == 0) {
+            const auto& pool = draw1 ? lateDeals : lateDeals3;
+            const auto& deal = pool[static_cast<std::size_t>(rng.Range(static_cast<int>(pool.size())))];
+            const int back = 3 + rng.Range(8);
+            desk = deal.desks[deal.desks.size() - 1 - static_cast<std::size_t>(std::min<int>(back, static_cast<int>(deal.desks.size()) - 1))];
+            // A few random player actions off the line (foundation cards brought down included).
+            int reroll = 0;
+            const ExactRules walk{draw1, vegas, 0};
+            for (int k = rng.Range(6); k > 0; --k) {
+                const auto acts = exacttest::PlayerActions(desk, walk);
+                if (acts.empty()) break;
+                exact::ApplyAction(desk, walk, reroll, acts[static_cast<std::size_t>(rng.Range(static_cast<int>(acts.size())))]);
+            }
+        } else if (rng.Range(2) == 0) {
+            desk = exacttest::RandomPosition(rng, 5 + rng.Range(7), rng.Range(2) == 0);
+        } else {
+            desk = exacttest::ReducedPosition(rng, 3 + rng.Range(3));
+        }
+        const ExactRules rules{draw1, vegas, vegas && !draw1 ? rng.Range(3) : 0};
+        const auto naive = exacttest::NaiveReach(desk, rules, exacttest::AllHome, 4000);
+        if (!naive) continue;
+        auto limits = Budget(0);
+        limits.reducedDeck = true;
+        const auto r = solver.Solve(desk, rules, limits);
+        ASSERT_TRUE(r.error.empty()) << r.error << "\n" << RulesJson::ToText(desk);
+        ASSERT_EQ(r.verdict == Verdict::Win, *naive)
+            << "draw1 " << draw1 << " vegas " << vegas << " reroll " << rules.rerollCount << "\n" << RulesJson::ToText(desk);
+        ASSERT_NE(r.verdict, Verdict::Unknown);
+        if (!*naive) ++dead;
+        ++compared;
+    }
+    EXPECT_EQ(compared, want);
+    EXPECT_GT(dead, want / 20) << "the sample should hold lost positions too";
+    std::printf("compared %d positions, %d of them lost\n", compared, dead);
+}
+
+// A line is used only if the rules core replays it; a wrong step is refused.
+TEST(ExactLine, TheRulesCoreRefusesAStepThatIsNoMove) {
+    const auto deals = exacttest::LoadLibrary(1, 3, 1, 1);
+    ASSERT_EQ(deals.size(), 1u);
+    ExactSolver solver(std::size_t{8} << 20);
+    const ExactRules rules{true, false, 0};
+    auto r = solver.Solve(deals[0].desks[0], rules, Budget(2000));
+    ASSERT_EQ(r.verdict, Verdict::Win);
+    EXPECT_TRUE(exact::ReplayActions(deals[0].desks[0], rules, r.line).won);
+    // Point one card move at a place that does not take it.
+    for (auto& a : r.line) {
+        if (a.stock) continue;
+        a.move.to.LocationCode = a.move.from.LocationCode == 0 ? 1 : 0;
+        break;
+    }
+    const auto report = exact::ReplayActions(deals[0].desks[0], rules, r.line);
+    EXPECT_FALSE(report.ok && report.won);
+}
+
+} // namespace
