@@ -224,6 +224,13 @@ TEST_F(ToolScene, LayoutsAreSavedWholeAndShortOrMissingOnesRefused) {
         EXPECT_FALSE(tool->ImportInputData(bad)) << bad;
         EXPECT_EQ(input->GetInputData(), cells) << bad;
     }
+
+    // ReloadScene builds the scene from scratch: empty cells again.
+    ASSERT_TRUE(host->Tap(std::string(kControls) + "ReloadScene"));
+    host->Step(3);
+    auto* fresh = host->App().Scenes().FindObjectOfType<SolveToolInputManager>();
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(fresh->GetInputData(), std::vector<std::string>(52));
 }
 
 TEST_F(ToolScene, LandscapePutsTheControlsBesideTheTable) {
