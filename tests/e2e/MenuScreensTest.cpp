@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "presentation/AudioManager.h"
 #include "presentation/OrientationManager.h"
+#include "services/TrackingHelper.h"
 #include "table/Card.h"
 #include "table/GameManager.h"
 #include "ui/GUIBaseDialogHandler.h"
@@ -21,6 +22,7 @@
 #include "ui/UIMessageBox.h"
 #include "ui/Xlabel.h"
 #include "ui/screens/ScreenWidgets.h"
+#include "util/Existing.h"
 
 #include <gtest/gtest.h>
 
@@ -113,7 +115,13 @@ TEST_F(MenuScreens, TheChooserDealsEveryModeInBothDraws) {
         ASSERT_TRUE(ui->IsActiveDialog(GameScreen::GameMode));
         Tap(c.draw1 ? "GameMode/UIContent/toggleDraw1" : "GameMode/UIContent/toggleDraw3");
         EXPECT_EQ(Label("GameMode/UIContent/txtDraw"), c.draw1 ? "Draw 1 card" : "Draw 3 cards");
+        TrackingHelper* journey = Existing<TrackingHelper>();
+        ASSERT_NE(journey, nullptr);
+        const std::string counter = std::string("gameplay_level_id_") +
+                                    (c.mode == gamesModeState::Random ? "random" : c.mode == gamesModeState::Winning ? "winning" : "vegas");
+        const std::int32_t counted = *journey->userJourneySum.Counter(counter);
         Tap(std::string("GameMode/UIContent/") + c.button);
+        EXPECT_EQ(*journey->userJourneySum.Counter(counter), counted + 1) << counter;
         EXPECT_FALSE(ui->IsActiveDialog(GameScreen::GameMode));
         EXPECT_FALSE(ui->IsActiveDialog(GameScreen::PopUp)) << "a fresh deal has nothing to lose";
         const CurrentGameState& game = gs->currentGameState;

@@ -115,7 +115,7 @@ HToggle* AddSwitchRow(eng::GameObject* parent, const char* name, const std::stri
     eng::GameObject* row = Child(parent, name, {width, MinTouchSide}, at);
     row->AddComponent<eng::HitArea>();
     auto* button = row->AddComponent<eng::Button>();
-    AddCaption(row, "Caption", captionKey, {width - 200.0f, MinTouchSide}, {-100.0f, 0.0f}, 46.0f, true);
+    AddCaption(row, "Caption", captionKey, {width - 200.0f, MinTouchSide}, {-100.0f, 0.0f}, 44.0f, true);
     auto* toggle = row->AddComponent<HToggle>();
     for (bool on : {true, false}) {
         eng::GameObject* look = Child(row, on ? "On" : "Off", {160.0f, 90.0f}, {width * 0.5f - 90.0f, 0.0f});

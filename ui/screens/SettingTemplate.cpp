@@ -8,6 +8,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 
 using namespace ScreenWidgets;
 
@@ -70,6 +71,7 @@ void BuildSettingTemplate(eng::GameObject& root) {
         eng::Button* button =
             AddButton(panel, link.name, "button_light", kButtonLightPlain, kInk, kLinkButton, {x, y}, &label);
         label->SetKey(link.key);
+        label->GetGameObject()->GetComponent<eng::Text>()->SetFontSize(40.0f);
         button->OnClick().Subscribe([settings, action = link.action] { (settings->*action)(); }, settings);
         x += 285.0f;
     }
