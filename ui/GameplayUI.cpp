@@ -20,7 +20,6 @@
 #include "ui/HEventSystem.h"
 #include "ui/LocalizationManager.h"
 #include "ui/NewDealConfirm.h"
-#include "ui/screens/ScreenActions.h"
 #include "ui/UIManager.h"
 #include "util/Existing.h"
 #include "util/GameObjectUtils.h"
@@ -284,7 +283,8 @@ void GameplayUI::NewGameButtonClick() {
 void GameplayUI::DailyPlayClick(bool isDraw1) {
     const std::chrono::year_month_day day = dayPick;
     ConfirmNewDeal([day, isDraw1] {
-        ScreenActions::AddJourney("gameplay_level_id_daily");
+        if (auto* tracking = Existing<TrackingLog>(); tracking && tracking->trackingHelper)
+            tracking->trackingHelper->Count("gameplay_level_id_daily");
         GameManager::Instance()->DailyDeal(day, isDraw1);
         GameStates::Instance()->DayPlaying = day;
     });
