@@ -32,16 +32,28 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::Load(const std::filesystem::path& inde
         Log::Error("Sprite atlas index '{}' is not a JSON object", indexFile.string());
         return nullptr;
     }
-    std::string name = index.value("name", indexFile.stem().string());
     std::string image = index.value("image", indexFile.stem().string() + ".png");
-    float scale = 1.0f;
-    if (auto it = index.find("scale"); it != index.end() && it->is_number() && it->get<float>() > 0) scale = it->get<float>();
     auto texture = Texture::Load(indexFile.parent_path() / image);
     if (!texture) return nullptr;
+    if (!index.contains("name")) index["name"] = indexFile.stem().string();
+    return FromIndex(index.dump(), std::move(texture), indexFile.string());
+}
+
+std::shared_ptr<SpriteAtlas> SpriteAtlas::FromIndex(std::string_view indexText, std::shared_ptr<Texture> texture,
+                                                    const std::string& label) {
+    nlohmann::json index = nlohmann::json::parse(indexText.begin(), indexText.end(), nullptr, false);
+    if (index.is_discarded() || !index.is_object()) {
+        Log::Error("Sprite atlas index '{}' is not a JSON object", label);
+        return nullptr;
+    }
+    if (!texture) return nullptr;
+    const std::string name = index.contains("name") && index["name"].is_string() ? index["name"].get<std::string>() : label;
+    float scale = 1.0f;
+    if (auto it = index.find("scale"); it != index.end() && it->is_number() && it->get<float>() > 0) scale = it->get<float>();
     auto atlas = std::make_shared<SpriteAtlas>(name);
     const auto sprites = index.find("sprites");
     if (sprites == index.end() || !sprites->is_object()) {
-        Log::Warning("Sprite atlas '{}' lists no sprites", indexFile.string());
+        Log::Warning("Sprite atlas '{}' lists no sprites", label);
         return atlas;
     }
     for (const auto& [spriteName, entry] : sprites->items()) {

@@ -20,6 +20,10 @@ public:
 
     // Reads an index file and its image; nullptr and a log line when either is unusable.
     static std::shared_ptr<SpriteAtlas> Load(const std::filesystem::path& indexFile);
+    // The same from an index text and its already decoded picture (an atlas inside a bundle);
+    // `label` names the source in log lines.
+    static std::shared_ptr<SpriteAtlas> FromIndex(std::string_view indexText, std::shared_ptr<Texture> texture,
+                                                  const std::string& label);
 
     const std::string& Name() const { return m_name; }
     void Add(std::shared_ptr<Sprite> sprite);
