@@ -12,4 +12,6 @@ void RegisterCompareCommand(CLI::App& app, int& exitCode);  // CompareCommand.cp
 void RegisterServicesCommands(CLI::App& app, int& exitCode);  // ServicesCommands.cpp: events, store-config
 void RegisterExactCommands(CLI::App& app, int& exitCode);   // ExactCommands.cpp: exact, certify
 
+void RegisterServeCommands(CLI::App& app, int& exitCode);   // ServeCommand.cpp: the asset server
+
 } // namespace tool

@@ -10,6 +10,7 @@ int main(int argc, char** argv) {
     tool::RegisterCompareCommand(app, exitCode);
     tool::RegisterServicesCommands(app, exitCode);
     tool::RegisterExactCommands(app, exitCode);
+    tool::RegisterServeCommands(app, exitCode);
     CLI11_PARSE(app, argc, argv);
     return exitCode;
 }

@@ -139,6 +139,7 @@ TEST_F(ArtGenTest, OutputIsTheSameBytesAsTheBuildsAndComplete) {
     for (const auto& entry : fs::recursive_directory_iterator(built)) {
         if (!entry.is_regular_file() || entry.path().filename() == ".generated") continue;
         const std::string rel = fs::relative(entry.path(), built).generic_string();
+        if (rel.rfind("ab/", 0) == 0) continue;  // the built-in theme bundles, packed from this art
         EXPECT_TRUE(made.count(rel)) << "unexpected file " << rel;
     }
 }

@@ -65,6 +65,35 @@ void PaintBackground(cairo_t* cr, const Theme& t, int width, int height) {
             }
             break;
         }
+        case TablePattern::Grid: {
+            cairo_set_source_rgba(cr, 1, 1, 1, 0.03);
+            cairo_set_line_width(cr, 1.5);
+            const double step = 24;
+            for (double x = 0; x <= w; x += step) {
+                cairo_move_to(cr, x, 0);
+                cairo_line_to(cr, x, h);
+            }
+            for (double y = 0; y <= h; y += step) {
+                cairo_move_to(cr, 0, y);
+                cairo_line_to(cr, w, y);
+            }
+            cairo_stroke(cr);
+            break;
+        }
+        case TablePattern::Rays: {
+            // Soft rays from above the table's top edge.
+            cairo_set_source_rgba(cr, 1, 1, 1, 0.035);
+            const double cx = w / 2, cy = -h * 0.15;
+            for (int k = 0; k < 48; k += 2) {
+                const double a0 = M_PI * k / 48.0, a1 = M_PI * (k + 1) / 48.0;
+                cairo_move_to(cr, cx, cy);
+                cairo_line_to(cr, cx + std::cos(a0) * reach * 3, cy + std::sin(a0) * reach * 3);
+                cairo_line_to(cr, cx + std::cos(a1) * reach * 3, cy + std::sin(a1) * reach * 3);
+                cairo_close_path(cr);
+            }
+            cairo_fill(cr);
+            break;
+        }
     }
 
     // Vignette: darker corners pull the eye to the cards.

@@ -238,6 +238,38 @@ void PaintBackPattern(cairo_t* cr, const Theme& t, double x, double y, double w,
             cairo_stroke(cr);
             break;
         }
+        case BackPattern::Diamonds: {
+            // Small filled diamonds on a half-step grid, with a thin line frame of each row.
+            const double step = 28, r = 9;
+            SetColor(cr, t.backInk, 0.7);
+            for (int row = 0; y + row * step / 2 <= y + h + step; ++row) {
+                const double off = (row % 2) ? step / 2 : 0;
+                for (double cx = x - step + off; cx <= x + w + step; cx += step) {
+                    const double cy = y + row * step / 2;
+                    cairo_move_to(cr, cx, cy - r);
+                    cairo_line_to(cr, cx + r, cy);
+                    cairo_line_to(cr, cx, cy + r);
+                    cairo_line_to(cr, cx - r, cy);
+                    cairo_close_path(cr);
+                }
+            }
+            cairo_fill(cr);
+            break;
+        }
+        case BackPattern::Scales: {
+            // Overlapping half circles, like fish scales.
+            const double step = 30;
+            for (int row = 0; y + row * step / 2 <= y + h + step; ++row) {
+                const double off = (row % 2) ? step / 2 : 0;
+                for (double cx = x - step + off; cx <= x + w + step; cx += step) {
+                    const double cy = y + row * step / 2;
+                    cairo_new_sub_path(cr);
+                    cairo_arc(cr, cx, cy, step / 2, 0, M_PI);
+                }
+            }
+            cairo_stroke(cr);
+            break;
+        }
     }
 }
 

@@ -8,8 +8,8 @@
 
 namespace artgen {
 
-enum class BackPattern { Lattice, Rings, Chevrons };
-enum class TablePattern { Weave, Dots, Waves };
+enum class BackPattern { Lattice, Rings, Chevrons, Diamonds, Scales };
+enum class TablePattern { Weave, Dots, Waves, Grid, Rays };
 
 struct Theme {
     std::string name;
