@@ -53,6 +53,8 @@ fs::path GeneratedDir() {
     return {};
 }
 
+bool IsBuiltInTheme(int theme) { return theme == 0 || theme == 1; }
+
 bool Setup(int theme) {
     static fs::path added;
     const fs::path dir = GeneratedDir();
@@ -64,12 +66,14 @@ bool Setup(int theme) {
         eng::Resources::AddSearchRoot(dir);
         added = dir;
     }
-    const bool card = LoadAtlas(dir, CardAtlas(theme));
+    // A served theme's cards are there only once its bundle was loaded (and registered).
+    const bool card = IsBuiltInTheme(theme) ? LoadAtlas(dir, CardAtlas(theme)) : eng::SpriteAtlas::Find(CardAtlas(theme)) != nullptr;
     const bool ui = LoadAtlas(dir, UiAtlas(theme));
     return card && ui;
 }
 
 std::shared_ptr<eng::Sprite> CardSprite(int theme, int name) {
+    if (!eng::SpriteAtlas::Find(CardAtlas(theme)) && !IsBuiltInTheme(theme)) return nullptr;
     auto sprite = eng::SpriteAtlas::FindSprite(CardAtlas(theme), std::to_string(name));
     if (!sprite && Setup(theme)) sprite = eng::SpriteAtlas::FindSprite(CardAtlas(theme), std::to_string(name));
     return sprite;
