@@ -1,6 +1,8 @@
 #include "session/BootGame.h"
 
 #include "assets/GameArt.h"
+#include "assets/LoadAssetBundles.h"
+#include "assets/LoadingGameView.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
@@ -14,6 +16,7 @@
 #include "session/GameStates.h"
 #include "session/SceneNames.h"
 #include "ui/HEventSystem.h"
+#include "util/Existing.h"
 
 #include <memory>
 
@@ -65,9 +68,27 @@ void BootGame::Build(eng::Scene& scene) {
     AddLabel(root, "Title", 80.0f, 96.0f, "Solitaire");
     auto* progress = AddLabel(root, "Progress", -60.0f, 40.0f, "Loading");
 
+    // The loading bar: a dim track and a bright fill that grows from the left.
+    auto* track = eng::GameObject::Create("LoadingTrack", root);
+    track->Transform()->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    track->Transform()->SetAnchoredPosition({0.0f, -150.0f});
+    track->Transform()->SetSizeDelta({600.0f, 18.0f});
+    track->AddComponent<eng::Image>()->SetColor({0.0f, 0.0f, 0.0f, 0.3f});
+    auto* fill = eng::GameObject::Create("LoadingFill", track);
+    fill->Transform()->StretchToParent();
+    auto* bar = fill->AddComponent<eng::Image>();
+    bar->SetColor(kBootInk);
+    bar->SetType(eng::Image::Type::Filled);
+    bar->SetFillMethod(eng::Image::FillMethod::Horizontal);
+    bar->SetFillAmount(0.0f);
+    auto* view = root->AddComponent<LoadingGameView>();
+    view->txtLoading = progress;
+    view->sliderLoading = bar;
+
     auto* boot = root->AddComponent<BootGame>();
     boot->bootGameCanvas = group;
     boot->progressText = progress;
+    boot->loadingView = view;
 }
 
 void BootGame::Start() { StartRoutine(bootGameProcess()); }
@@ -98,6 +119,19 @@ eng::Routine BootGame::bootGameProcess() {
         GameStates* s = GameStates::Instance();
         return s && s->DoneInit;
     });
+    // The theme's first background and card set. The loader falls back to the built-in theme
+    // on any failure; the bound here only guards against a server that trickles for ever.
+    m_themeWaitStart = app.GetTime().RealtimeSinceStartup();
+    co_await eng::WaitUntil([this] {
+        LoadAssetBundles* themes = Existing<LoadAssetBundles>();
+        if (!themes || themes->doneLoading) return true;
+        if (loadingView.Get() && themes->BootProgress() > loadingView.Get()->Value())
+            loadingView.Get()->OnUpdateProcessLoading(false, themes->BootProgress());
+        if (eng::Application::Get().GetTime().RealtimeSinceStartup() - m_themeWaitStart < ThemeWaitSeconds) return false;
+        eng::Log::Warning("Boot: the theme is still loading after {} s; starting without waiting for it", ThemeWaitSeconds);
+        return true;
+    });
+    if (loadingView.Get()) loadingView.Get()->OnUpdateProcessLoading(true, 1.0f);
     co_await eng::WaitSeconds{0.2f};
 
     if (bootGameCanvas) {

@@ -3,6 +3,7 @@
 // the art and for the first deal, then fades the boot canvas away and announces DoneLoading.
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
 
 #include <cstdint>
 #include <string>
@@ -13,12 +14,16 @@ class Scene;
 class Text;
 } // namespace eng
 
+class LoadingGameView;
+
 class BootGame : public eng::Component {
 public:
     static constexpr float FadeSeconds = 0.3f;
+    static constexpr double ThemeWaitSeconds = 20.0;
 
     eng::CanvasGroup* bootGameCanvas = nullptr;
     eng::Text* progressText = nullptr;
+    eng::Ref<LoadingGameView> loadingView;
     bool DoneInit = false;  // the boot canvas is gone
 
     // Builds the boot canvas (sorting order 2000) with this component into `scene`.
@@ -33,4 +38,5 @@ private:
 
     bool m_faded = false;
     std::uint64_t m_fadeStart = 0;
+    double m_themeWaitStart = 0.0;
 };

@@ -1,6 +1,7 @@
 #include "session/GameStates.h"
 
 #include "assets/GameArt.h"
+#include "presentation/ThemesManager.h"
 #include "engine/core/Application.h"
 #include "engine/core/Folders.h"
 #include "engine/core/Log.h"
@@ -227,16 +228,11 @@ eng::Routine GameStates::loadPlayerData() {
     if (auto* ui = Existing<UIManager>(false)) co_await ui->PreLoad();
 
     HEventSystem::Instance()->OnOrientationChanges.Raise();
-    int theme = playerStat.setting.ThemesPick;
-    if (!GameArt::Setup(theme)) {
-        eng::Log::Warning("GameStates: theme {} has no art; using theme 0", theme);
-        theme = 0;
-        GameArt::Setup(theme);
-    }
-    if (gameManagerScript) {
-        gameManagerScript->ApplyTheme(theme);
-        gameManagerScript->ChangeHandMode(playerStat.setting.LeftHand);
-    }
+    // The theme comes through the theme loader (a built-in one stands in for a theme that cannot
+    // load this run); the boot screen waits for it.
+    GameArt::Setup(GameArt::IsBuiltInTheme(playerStat.setting.ThemesPick) ? playerStat.setting.ThemesPick : 0);
+    ThemesManager::Instance()->ChangeThemes(playerStat.setting.ThemesPick);
+    if (gameManagerScript) gameManagerScript->ChangeHandMode(playerStat.setting.LeftHand);
     if (auto* audio = Existing<AudioManager>(false)) {
         audio->Music(playerStat.setting.Music);
         audio->SoundEffect(playerStat.setting.Sound);

@@ -95,8 +95,11 @@ void GameManager::generateCardInstance() {
         card->isRealCard = true;
         card->SetTouchArea(false);
         card->SetTouchable(false);
-        card->frontTexture = GameArt::CardSprite(GameStates::Instance()->playerStat.setting.ThemesPick, id);
-        card->backTexture = GameArt::CardSprite(GameStates::Instance()->playerStat.setting.ThemesPick, 52);
+        // The built-in look until the theme loader hands over the player's card set.
+        const int picked = GameStates::Instance()->playerStat.setting.ThemesPick;
+        const int theme = GameArt::IsBuiltInTheme(picked) ? picked : 0;
+        card->frontTexture = GameArt::CardSprite(theme, id);
+        card->backTexture = GameArt::CardSprite(theme, 52);
         card->ShowBack();
         card->Parent = StocksHolder;
         go->Transform()->SetLocalScale(eng::Vector3::One());
@@ -120,6 +123,8 @@ void GameManager::generateCardInstance() {
 }
 
 void GameManager::ApplyTheme(int theme) {
+    // A served theme's cards exist only once its bundle is loaded; until then the table keeps its look.
+    if (!GameArt::CardSprite(theme, 52)) return;
     for (Card* card : cardsList) {
         const bool front = card->IsShowingFront();
         card->frontTexture = GameArt::CardSprite(theme, card->cardData.ID);
@@ -134,8 +139,6 @@ void GameManager::ApplyTheme(int theme) {
     for (eng::GameObject* base : FoundationsLayout) setBase(base, 53);
     StockSprites = {GameArt::CardSprite(theme, 52), GameArt::UiSprite(theme, "stock_1"), GameArt::UiSprite(theme, "stock_2")};
     SetStockImage(stockImage);
-    if (BackgroundImage)
-        BackgroundImage->SetSprite(eng::Resources::LoadSprite(GameArt::BackgroundPath(theme, isPortraitLayout)));
 }
 
 // --- shared helpers ---------------------------------------------------------------------------

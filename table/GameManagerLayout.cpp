@@ -246,8 +246,6 @@ void GameManager::ApplyScreenLayout() {
 
     // The background covers the whole screen, keeping its proportions.
     if (BackgroundImage) {
-        const int theme = GameStates::Instance()->playerStat.setting.ThemesPick;
-        BackgroundImage->SetSprite(eng::Resources::LoadSprite(GameArt::BackgroundPath(theme, portrait)));
         const eng::Vector2 bgCanvas = BackgroundCanvas ? BackgroundCanvas->GetTransform()->Size() : canvas;
         const float a = portrait ? 1080.0f / 1920.0f : 1920.0f / 1080.0f;
         eng::Vector2 s = bgCanvas;

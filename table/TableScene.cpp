@@ -83,9 +83,11 @@ void RegisterCardTemplate() {
 } // namespace
 
 GameManager* BuildTable(eng::Scene&) {
-    GameArt::Setup(GameStates::Instance()->playerStat.setting.ThemesPick);
+    // The built-in look until the theme loader hands over the player's theme.
+    const int picked = GameStates::Instance()->playerStat.setting.ThemesPick;
+    const int theme = GameArt::IsBuiltInTheme(picked) ? picked : 0;
+    GameArt::Setup(theme);
     RegisterCardTemplate();
-    const int theme = GameStates::Instance()->playerStat.setting.ThemesPick;
 
     // Background (sorting order 0): cover-scaled, re-chosen with the orientation.
     eng::GameObject* bgRoot = eng::GameObject::Create("BackgroundCanvas");
@@ -95,6 +97,8 @@ GameManager* BuildTable(eng::Scene&) {
     // A touch on the bare table reaches this picture (the HUD listens to it).
     eng::GameObject* bgGo = eng::GameObject::Create("TableBackground", bgRoot);
     auto* bgImage = bgGo->AddComponent<eng::Image>();
+    // A plain table colour; the theme's background picture is laid over it (ThemesManager).
+    bgImage->SetColor(eng::Color::FromHex(0x1E6B3C));
 
     // The gameplay canvas (sorting order 10).
     eng::GameObject* canvasGo = eng::GameObject::Create("GameplayCanvas");

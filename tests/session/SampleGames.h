@@ -94,7 +94,7 @@ inline PlayerStat Profile() {
     stat.setting.Noticification = true;
     stat.setting.LeftHand = true;
     stat.setting.Draw1 = false;
-    stat.setting.ThemesPick = 2;
+    stat.setting.ThemesPick = 1;  // a built-in theme: no server in these tests
     stat.setting.AvatarPick = 4;
     stat.setting.TitlePick = 1;
     stat.setting.LanguagePick = Language::Vietnamese;
