@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -114,25 +116,17 @@ TEST_F(DialogGame, QuitSavesBothFilesAndEndsTheGame) {
     EXPECT_TRUE(fs::exists(game));
 }
 
-TEST_F(DialogGame, ScreensStillToComeOpenNothingAndLeaveTheHudWorking) {
-    std::vector<std::string> errors;
-    auto previous = eng::Log::SetSink([&](eng::LogLevel level, std::string_view line) {
-        if (level == eng::LogLevel::Error) errors.emplace_back(line);
-    });
-    const bool pausedBefore = states->Pause;
-    for (int i = 0; i < 2; ++i) {
-        ASSERT_TRUE(host().Tap("ThemesButton"));
-    }
-    eng::Log::SetSink(previous);
-    int themesLines = 0;
-    for (const auto& line : errors) themesLines += line.find("Ko the show dialog:Themes") != std::string::npos;
-    EXPECT_EQ(themesLines, 1);
+TEST_F(DialogGame, TheThemesButtonOpensTheThemesDialogAndBackClosesIt) {
+    ASSERT_TRUE(host().Tap("ThemesButton"));
+    host().WaitUntilSettled(300);
+    EXPECT_TRUE(ui->IsActiveDialog(GameScreen::Themes));
+    // Opening it marks the current theme as seen.
+    const auto& seen = states->playerStat.ThemesSeen;
+    EXPECT_NE(std::find(seen.begin(), seen.end(), states->playerStat.setting.ThemesPick), seen.end());
+    host().PressBack();
+    host().WaitUntilSettled(300);
     EXPECT_FALSE(ui->IsAnyDialogShowed());
     EXPECT_FALSE(ui->IsInputBlocked());
-    EXPECT_EQ(states->Pause, pausedBefore);
-    // The back key answers as usual.
-    host().PressBack();
-    EXPECT_TRUE(ui->IsActiveDialog(GameScreen::PopUp));
 }
 
 // Saves the quit box as a picture for people to look at (SOLITAIRE_E2E_SHOTS=<folder>), and checks

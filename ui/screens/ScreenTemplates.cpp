@@ -10,6 +10,7 @@
 #include "ui/screens/RatingTemplate.h"
 #include "ui/screens/SettingTemplate.h"
 #include "ui/screens/ResultTemplate.h"
+#include "ui/screens/ThemesTemplate.h"
 
 #include "engine/scene/Templates.h"
 
@@ -32,6 +33,7 @@ constexpr ScreenTemplate kScreenTemplates[] = {
     {"Dialogs/Result", BuildResultTemplate},
     {"Dialogs/Rating", BuildRatingTemplate},
     {"Dialogs/Leaderboard", BuildLeaderboardTemplate},
+    {"Dialogs/Themes", BuildThemesTemplate},
 };
 
 } // namespace
