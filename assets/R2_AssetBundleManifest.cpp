@@ -73,11 +73,13 @@ void R2_AssetBundleManifest::Update() {
     m_www.reset();
     total = static_cast<long long>(bytes.size());
     if (api && !api->manifestDigest.empty() && eng::Hash128::Of(bytes).ToString() != api->manifestDigest) {
+        eng::Log::Warning("The server's manifest ({}) does not match the configured digest; not used", url);
         Fallback("the server's manifest does not match the configured digest");
         return;
     }
     std::string why;
     if (!Accept(bytes, R2_AssetBundle::requirePress(), "server", why)) {
+        eng::Log::Warning("The server's manifest is refused: {}", why);
         Fallback(why);
         return;
     }

@@ -112,6 +112,10 @@ bool AssetServer::Start(int port) {
     }
     m_running = true;
     m_thread = std::thread([this] { m_impl->server.listen_after_bind(); });
+    // Until the listener runs, httplib's stop() would be ignored and a later join would wait for ever.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!server.is_running() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return true;
 }
 
