@@ -46,6 +46,8 @@ protected:
         m_port = m_server.bind_to_any_port("127.0.0.1");
         ASSERT_GT(m_port, 0);
         m_thread = std::thread([this] { m_server.listen_after_bind(); });
+        // httplib ignores stop() until the listener runs; a test that ends at once would hang in join.
+        for (int i = 0; i < 500 && !m_server.is_running(); ++i) std::this_thread::sleep_for(1ms);
     }
     void TearDown() override {
         m_stopping = true;
