@@ -79,24 +79,13 @@ void AdsManager::OnDestroy() {
 }
 
 void AdsManager::Delay(float seconds, std::function<void()> action) {
-    m_delayed.push_back({seconds, std::move(action)});
+    m_delayed.Add(seconds, std::move(action));
 }
 
 void AdsManager::Update() {
     const float dt = eng::Application::Get().GetTime().UnscaledDeltaTime();
     m_service->Update(dt);
-    // Calls made by a delayed call wait for the next frame.
-    std::vector<DelayedCall> due;
-    for (auto it = m_delayed.begin(); it != m_delayed.end();) {
-        it->remaining -= dt;
-        if (it->remaining <= 0.0f) {
-            due.push_back(std::move(*it));
-            it = m_delayed.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    for (auto& call : due) call.action();
+    m_delayed.Update(dt);
     if (InterAdCountDown >= 0.0f) InterAdCountDown -= dt;
     if (m_coverTime >= 0.0f) {
         m_coverTime += dt;

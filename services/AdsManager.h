@@ -8,6 +8,7 @@
 // The full-screen cover shown before an interstitial goes when the advert closes, when it fails to
 // show, and at the latest after CoverTimeoutSeconds, so a lost advert can never leave it up.
 #include "services/AdFlowConfig.h"
+#include "services/DelayedCalls.h"
 #include "services/HouseAdService.h"
 #include "util/MonoSingleton.h"
 
@@ -84,13 +85,9 @@ private:
     static bool IsPortrait();
     void RaiseBannerRoom();
 
-    struct DelayedCall {
-        float remaining = 0.0f;
-        std::function<void()> action;
-    };
     std::unique_ptr<HouseAdService> m_service;
     std::unique_ptr<HouseAdViews> m_views;
-    std::vector<DelayedCall> m_delayed;
+    DelayedCalls m_delayed;
     float m_coverTime = -1.0f;
     bool m_bannerSetupRunning = false;
     bool m_bannerShown = false;

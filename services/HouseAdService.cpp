@@ -22,7 +22,7 @@ double HouseAdService::Draw() {
 }
 
 void HouseAdService::Initialize(std::function<void()> done) {
-    m_posted.push_back({0.0f, {}, {}, std::move(done)});
+    m_posted.Add(0.0f, std::move(done));
 }
 
 std::shared_ptr<HouseAdService::Unit> HouseAdService::CreateUnit() {
@@ -33,7 +33,12 @@ std::shared_ptr<HouseAdService::Unit> HouseAdService::CreateUnit() {
 }
 
 void HouseAdService::Post(float delay, const std::shared_ptr<Unit>& unit, std::function<void(Unit&)> event) {
-    m_posted.push_back({delay, unit, std::move(event), {}});
+    // A unit destroyed meanwhile hears nothing more.
+    std::weak_ptr<Unit> weak = unit;
+    m_posted.Add(delay, [weak, event = std::move(event)] {
+        auto u = weak.lock();
+        if (u && !u->m_destroyed && event) event(*u);
+    });
 }
 
 bool HouseAdService::Unit::IsLoaded() const { return m_loaded && !m_destroyed && !m_expired; }
@@ -102,23 +107,5 @@ void HouseAdService::Update(float dt) {
         }
     m_units.erase(std::remove_if(m_units.begin(), m_units.end(), [](const auto& w) { return w.expired(); }),
                   m_units.end());
-    // Events posted while delivering wait for the next frame.
-    std::vector<Posted> due;
-    for (auto it = m_posted.begin(); it != m_posted.end();) {
-        it->due -= dt;
-        if (it->due <= 0.0f) {
-            due.push_back(std::move(*it));
-            it = m_posted.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    for (auto& posted : due) {
-        if (posted.plain) {
-            posted.plain();
-            continue;
-        }
-        auto unit = posted.unit.lock();
-        if (unit && !unit->m_destroyed && posted.event) posted.event(*unit);
-    }
+    m_posted.Update(dt);
 }

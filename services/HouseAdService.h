@@ -5,6 +5,8 @@
 // advert is drawn against the fill rate, so tests can make every request fail or succeed. Events
 // are never raised inside the call that causes them: they are posted and delivered from Update(),
 // on the frame loop, as a real library's callbacks must be re-posted.
+#include "services/DelayedCalls.h"
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -80,17 +82,11 @@ public:
     static bool Fills(double fillRate, double draw) { return draw < fillRate; }
 
 private:
-    struct Posted {
-        float due = 0.0f;
-        std::weak_ptr<Unit> unit;
-        std::function<void(Unit&)> event;
-        std::function<void()> plain;
-    };
     void Post(float delay, const std::shared_ptr<Unit>& unit, std::function<void(Unit&)> event);
     double Draw();
 
     double m_fillRate;
-    std::vector<Posted> m_posted;
+    DelayedCalls m_posted;
     std::vector<std::weak_ptr<Unit>> m_units;
     std::uint64_t m_state = 0x9E3779B97F4A7C15ull;
     int m_creativeIndex = 0;

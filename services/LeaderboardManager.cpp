@@ -92,13 +92,11 @@ void LeaderboardManager::Authenticate(std::function<void(bool, const std::string
         return;
     }
     // The local platform always signs in, a frame later, as the platform's own would.
-    m_platformCompletions.push_back([done = std::move(done)] { done(true, ""); });
+    m_platformCompletions.Add(0.0f, [done = std::move(done)] { done(true, ""); });
 }
 
 void LeaderboardManager::Update() {
-    auto due = std::move(m_platformCompletions);
-    m_platformCompletions.clear();
-    for (auto& completion : due) completion();
+    m_platformCompletions.Update(0.0f);
     if (m_cloud) m_cloud->Update();
 }
 

@@ -6,6 +6,7 @@
 //
 // Writes go only to the signed-in player's own node "up/" + id, never without an id; values merged
 // down from the cloud are range-checked (saveUserProfile).
+#include "services/DelayedCalls.h"
 #include "services/saveUserProfile.h"
 #include "util/MonoSingleton.h"
 
@@ -69,5 +70,5 @@ private:
     void Authenticate(std::function<void(bool, const std::string&)> done);
 
     std::unique_ptr<SqliteCloud> m_cloud;
-    std::vector<std::function<void()>> m_platformCompletions;
+    DelayedCalls m_platformCompletions;
 };
