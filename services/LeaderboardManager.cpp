@@ -65,6 +65,8 @@ std::string LeaderboardManager::LocalPlayerName() {
     return name.empty() ? "Guest" : name;
 }
 
+bool LeaderboardManager::HasPlayerName() { return !Prefs().GetString(PlayerNameKey).empty(); }
+
 void LeaderboardManager::SetPlayerName(const std::string& raw) {
     std::string name;
     for (char c : raw)

@@ -53,6 +53,7 @@ public:
     void SetPlayerName(const std::string& name);
     static std::string LocalPlayerId();
     static std::string LocalPlayerName();
+    static bool HasPlayerName();
     // The local database (null before InitializeFirebase or when it could not be opened).
     SqliteCloud* Cloud() const { return m_cloud.get(); }
 

@@ -12,6 +12,7 @@
 #include "ui/Xlabel.h"
 #include "ui/screens/HouseAdViews.h"
 
+#include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 
 #include <gtest/gtest.h>
@@ -103,12 +104,29 @@ TEST(ServiceScreens, BannerInterstitialLeaderboardAndRatingInBothLanguagesAndOri
         ASSERT_TRUE(host.Tap("AdsCanvas/InterstitialAd/btnCloseAd"));
         ASSERT_TRUE(host.WaitUntil([&] { return !ads->IsInterstitialShowing(); }, 60));
 
-        // The leaderboard, the player's own row marked.
+        // The leaderboard, the player's own row marked; the name is asked for until given once.
         board->ShowLeaderboard();
         host.WaitUntilSettled(600);
         ASSERT_TRUE(ui->IsActiveDialog(GameScreen::Leaderboard));
         ExpectOnScreen(host, "Leaderboard/UIContent");
+        const bool named = LeaderboardManager::HasPlayerName();
+        EXPECT_EQ(host.Find("Leaderboard/UIContent/NameRow") != nullptr, !named);
+        if (!named) ExpectOnScreen(host, "Leaderboard/UIContent/NameRow");
         save("leaderboard");
+        if (look.language == 1 && !named) {
+            ASSERT_TRUE(host.Tap("Leaderboard/UIContent/NameRow"));
+            auto* field = eng::InputField::Focused();
+            ASSERT_NE(field, nullptr);
+            field->Type("Hằng");
+            field->Unfocus();
+            host.Step(2);
+            EXPECT_EQ(board->userName, "Hằng");
+            EXPECT_EQ(host.Find("Leaderboard/UIContent/NameRow"), nullptr) << "asked once";
+            board->SetPlayerName("Someone else");
+            EXPECT_EQ(board->userName, "Hằng");
+            host.Step(30);
+            save("leaderboard-named");
+        }
         ASSERT_TRUE(host.Tap("Leaderboard/UIContent/Tabs/Tab2"));
         host.WaitUntilSettled(300);
         host.Step(30);

@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PagedScrollView.h"
 #include "engine/ui/Text.h"
@@ -47,6 +48,7 @@ void LeaderBoardUI::OnInit() {
     GUIBaseDialogHandler::OnInit();
     if (tabHtoggleGroup)
         tabHtoggleGroup->ToggleClickAction.Subscribe([this](int index, bool action) { ToggleClick(index, action); }, this);
+    if (nameField) nameField->OnEndEdit().Subscribe([this](const std::string& name) { NameEntered(name); }, this);
     if (!prefab) return;
     const std::pair<eng::GameObject*, std::vector<LeaderBoardUIPrefab*>*> lists[] = {
         {BestScoreParent, &bestScoreContent}, {FewestmoveParent, &fewestmoveContent}, {BestlevelParent, &bestlevelContent}};
@@ -74,6 +76,14 @@ void LeaderBoardUI::OnStart() {
 
 void LeaderBoardUI::OnDestroy() {
     if (tabHtoggleGroup) tabHtoggleGroup->ToggleClickAction.UnsubscribeOwner(this);
+    if (nameField) nameField->OnEndEdit().UnsubscribeOwner(this);
+}
+
+void LeaderBoardUI::NameEntered(const std::string& name) {
+    auto* manager = Existing<LeaderboardManager>();
+    if (!manager || name.empty()) return;
+    manager->SetPlayerName(name);
+    Refresh();
 }
 
 void LeaderBoardUI::OnBeginShow(const std::any& parameter) {
@@ -92,8 +102,11 @@ void LeaderBoardUI::Refresh() {
                 if (figures[b] > 0 || b != 1)
                     cloud->PostScore(kBoards[b].id, manager->userID, manager->userName, figures[b], kBoards[b].lowerIsBetter);
         }
+    if (nameRow)
+        nameRow->SetActive(manager && manager->Authenticated() && !LeaderboardManager::HasPlayerName());
     auto* localization = Existing<LocalizationManager>();
     const std::string you = localization ? localization->GetLocalizedValue("Leaderboard_You") : "You";
+    if (nameField && localization) nameField->SetPlaceholder(localization->GetLocalizedValue("Leaderboard_NamePlaceholder"));
     const std::array<std::vector<LeaderBoardUIPrefab*>*, 3> lists = {&bestScoreContent, &fewestmoveContent,
                                                                      &bestlevelContent};
     for (std::size_t b = 0; b < 3; ++b) {

@@ -15,6 +15,7 @@
 
 namespace eng {
 class CanvasGroup;
+class InputField;
 class GameObject;
 class Image;
 class PagedScrollView;
@@ -56,6 +57,9 @@ public:
     HToggleGroup* tabHtoggleGroup = nullptr;
     std::array<eng::Text*, 3> emptyTexts{};
     bool isShowPopupLogin = false;
+    // The local player's name, asked for once while it is still "Guest".
+    eng::GameObject* nameRow = nullptr;
+    eng::InputField* nameField = nullptr;
 
     void OnInit() override;
     void OnStart() override;
@@ -65,6 +69,8 @@ public:
     void ToggleClick(int index, bool isActionClick);
     void bntBackClick();
     void SetItemColor(LeaderBoardUIPrefab* row, int rank, bool isYou);
+    // The name typed into the name field: kept once, then the rows show it.
+    void NameEntered(const std::string& name);
 
     // The local player's figures as posted to the three boards: best score (the higher of the two
     // draws), fewest moves of a win (the lower non-zero one; 0 when no win yet), level.

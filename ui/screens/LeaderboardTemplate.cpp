@@ -10,6 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/PagedScrollView.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/Text.h"
@@ -21,8 +22,8 @@ namespace {
 constexpr eng::Vector2 kPanel{980.0f, 1240.0f};
 constexpr float kPageWidth = 900.0f;
 constexpr float kPageHeight = 900.0f;
-constexpr float kRowHeight = 150.0f;
-constexpr float kRowGap = 170.0f;
+constexpr float kRowHeight = 140.0f;
+constexpr float kRowGap = 160.0f;
 const eng::Color kGold = eng::Color::FromHex(0xE8B923);
 const eng::Color kSilver = eng::Color::FromHex(0xB8BEC6);
 const eng::Color kBronze = eng::Color::FromHex(0xC77B3B);
@@ -134,4 +135,15 @@ void BuildLeaderboardTemplate(eng::GameObject& root) {
         AddLabel(empty, 44.0f, false, kSoftInk)->SetKey("Leaderboard_Empty");
         ui->emptyTexts[std::size_t(i)] = empty->GetComponent<eng::Text>();
     }
+
+    // The name, asked for once under the rows.
+    eng::GameObject* nameRow = Child(content, "NameRow", {760.0f, 100.0f}, {0.0f, -kPanel.y / 2.0f + 70.0f});
+    AddPanelImage(nameRow, "button_light", kButtonLightPlain);
+    auto* field = nameRow->AddComponent<eng::InputField>();
+    field->SetCharacterLimit(24);
+    eng::Text* typed = Text(nameRow, "Text", {700.0f, 90.0f}, {0.0f, 0.0f}, 40.0f, false, kInk,
+                            eng::TextAnchor::MiddleCenter);
+    field->SetTextComponent(typed);
+    ui->nameRow = nameRow;
+    ui->nameField = field;
 }
