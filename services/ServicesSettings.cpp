@@ -90,7 +90,6 @@ ServicesSettings ServicesSettings::Parse(const std::string& text, const std::str
     const json* remote = r.Section("remote_config");
     r.Text(remote, "file", s.remoteConfigFile);
     r.Text(remote, "url", s.remoteConfigUrl);
-    r.Text(&root, "asset_server", s.assetServer);
     const json* analytics = r.Section("analytics");
     r.Text(analytics, "file", s.analyticsFile);
     r.Whole<std::int64_t>(analytics, "max_bytes", s.analyticsMaxBytes, 4096, std::int64_t{1} << 30);

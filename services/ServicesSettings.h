@@ -13,8 +13,7 @@ struct ServicesSettings {
     // "remote_config": {"file": ..., "url": ...}: a document laid over the built-in values.
     std::string remoteConfigFile;
     std::string remoteConfigUrl;
-    // "asset_server": the static HTTP server holding the theme bundles.
-    std::string assetServer;
+    // ("asset_server", the theme bundles' server, is read by assets/AssetServerSetting.)
     // "analytics": {"file", "max_bytes", "keep", "collector"}.
     std::string analyticsFile = "analytics.jsonl";
     std::int64_t analyticsMaxBytes = 1024 * 1024;

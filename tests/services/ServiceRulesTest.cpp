@@ -47,7 +47,6 @@ TEST(ServicesSettingsTest, EveryKeyWithItsDefaultAndBadValuesKeepTheDefault) {
         "cloud": {"file": "c.db"}, "interruptions": false, "notifications": {"desktop": false}})",
                                                        "test");
     EXPECT_EQ(s.remoteConfigFile, "r.json");
-    EXPECT_EQ(s.assetServer, "http://127.0.0.1:9/bundles");
     EXPECT_EQ(s.analyticsFile, "a.jsonl");
     EXPECT_EQ(s.analyticsMaxBytes, 8192);
     EXPECT_EQ(s.analyticsKeep, 1);
