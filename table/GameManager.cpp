@@ -51,7 +51,7 @@ void GameManager::Awake() {
     // The table is busy while a card copy flies, a card turns, or auto-complete or a replay plays.
     if (eng::Application* app = eng::Application::Current()) {
         m_busyCheck = eng::BusyRegistry::Of(*app).Add("table", [this] {
-            return isAutoComplete || !CardMoving.empty() || !TempCard.empty() ||
+            return isAutoComplete || isUndoing || !CardMoving.empty() || !TempCard.empty() ||
                    std::any_of(cardsList.begin(), cardsList.end(), [](const Card* c) { return c->isFliping; });
         });
     }

@@ -98,6 +98,7 @@ public:
     bool isAutoComplete = false; // auto-complete or replay runs
     bool doneMove = false;       // set when MoveCardNoAnimation's slide arrives
     bool isRefillStock = false;
+    bool isUndoing = false;      // an undo's cards are on their way back
 
     // Card interaction hooks (Card calls these).
     // The per-card data the drop and tap paths share: apply a drop of `card` onto location

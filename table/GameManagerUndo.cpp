@@ -6,6 +6,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputBlocker.h"
 #include "presentation/AudioManager.h"
 #include "rules/DeskCheck.h"
 #include "rules/GamePlayTool.h"
@@ -86,14 +87,16 @@ void Fly(Card* card, eng::Vector3 to, float duration, std::shared_ptr<int> pendi
 
 // Releases the input blocker however the sequence ends (finished, or stopped with its object).
 struct BlockerRelease {
+    eng::Ref<GameManager> gm;
     ~BlockerRelease() {
+        if (GameManager* table = gm.Get()) table->isUndoing = false;
         if (eng::Application::Current())
             if (UIManager* ui = UIManager::Instance()) ui->ReleaseInput("undo");
     }
 };
 
 eng::Routine RestoringSequence(eng::Ref<GameManager> gmRef, DeskDatahistory record) {
-    BlockerRelease release;
+    BlockerRelease release{gmRef};
     co_await eng::NextFrame();
     if (!gmRef) co_return;
     GameManager* gm = gmRef.Get();
@@ -292,7 +295,13 @@ void GameManager::Undo() {
     counted.saveDue = true;
     Report(counted);
     // Blocked in the same frame as the request, so a held undo button waits for this one.
-    if (auto* ui = UIManager::Instance()) ui->HoldInput("undo");
+    if (auto* ui = UIManager::Instance()) {
+        ui->HoldInput("undo");
+        // The restore is short: a tap made at its end is played once it is over, not lost.
+        if (auto* blocker = ui->DisableInput ? ui->DisableInput->GetComponent<eng::InputBlocker>() : nullptr)
+            blocker->ReplayRecentTap();
+    }
+    isUndoing = true;
     gs->SaveSoon();
     StartRoutine(RestoringSequence(eng::Ref<GameManager>(this), record));
 }

@@ -228,3 +228,27 @@ TEST_F(Undo, InVegasAFoundationMoveGivesItsPointsBackAndKeepsTheStakeSpent) {
 }
 
 } // namespace
+
+namespace {
+
+class UndoThenTap : public e2e::GameTest {};
+
+// A tap made while an undo's cards are still flying back is played once the undo has ended,
+// not silently dropped by the input blocker.
+TEST_F(UndoThenTap, AStockTapRightAfterAnUndoStillDeals) {
+    ASSERT_TRUE(Host().Tap("StockButton"));
+    Host().WaitUntilSettled(600);
+    const std::size_t dealt = gs->currentGameState.deskData.Waste.size();
+    ASSERT_GE(dealt, 1u);
+    for (int frames : {3, 6, 10}) {
+        SCOPED_TRACE(frames);
+        ASSERT_TRUE(Host().Tap("UndoButton"));
+        Host().Step(frames);
+        ASSERT_TRUE(Host().Tap("StockButton"));
+        Host().WaitUntilSettled(600);
+        EXPECT_EQ(gs->currentGameState.deskData.Waste.size(), dealt) << "undone, then dealt again";
+        EXPECT_FALSE(InputBlocked());
+    }
+}
+
+} // namespace
