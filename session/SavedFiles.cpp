@@ -7,6 +7,7 @@
 #include "rules/DeskCheck.h"
 #include "rules/GamePlayTool.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <system_error>
@@ -325,10 +326,27 @@ bool SavedFiles::Commit(const std::string* profileText, const std::string* gameT
     std::error_code ec;
     fs::create_directories(m_playerPath.parent_path(), ec);
 
-    // 1. The new contents beside the old files, flushed.
+    // A file whose text is the one already committed is left alone: a move frame rewrites only
+    // the game, and a frame that changed nothing writes nothing.
     Journal journal = ReadJournal(JournalPath());
+    std::vector<Staged> changed;
+    for (const Staged& s : staged) {
+        const JournalEntry* last = journal.Find(s.path->filename().string());
+        if (last && last->size == s.text->size() && last->hash == HashText(*s.text) && Exists(*s.path)) continue;
+        changed.push_back(s);
+    }
+    if (changed.empty()) return true;
+    staged = std::move(changed);
+
+    // 1. The new contents beside the old files, flushed.
     journal.commit += 1;
-    journal.files.clear();
+    journal.files.erase(std::remove_if(journal.files.begin(), journal.files.end(),
+                                       [&](const JournalEntry& e) {
+                                           for (const Staged& s : staged)
+                                               if (s.path->filename() == e.name) return true;
+                                           return false;
+                                       }),
+                        journal.files.end());
     for (const Staged& s : staged) {
         if (!eng::FileIO::WriteDurable(WithSuffix(*s.path, NextSuffix), *s.text, *m_ops)) {
             for (const Staged& undo : staged) m_ops->Remove(WithSuffix(*undo.path, NextSuffix));

@@ -33,14 +33,16 @@ void BM_GameText(benchmark::State& state) {
 }
 BENCHMARK(BM_GameText)->Arg(0)->Arg(30)->Arg(300)->Unit(benchmark::kMillisecond);
 
-// Both files as a pause writes them: profile first, then the game, each to a temporary file
-// that is flushed to disk and renamed over the old one.
+// Both files changed, as a new deal saves them: one commit (both staged and flushed, the
+// journal flushed and renamed, the installs, two folder syncs).
 void BM_SaveBothFiles(benchmark::State& state) {
     const fs::path folder = BenchFolder();
     const SavedFiles files(folder);
     PlayerStat stat = SampleGames::Profile();
-    const CurrentGameState game = SampleGames::Game(42, static_cast<int>(state.range(0)));
+    CurrentGameState game = SampleGames::Game(42, static_cast<int>(state.range(0)));
     for (auto _ : state) {
+        ++stat.Exp;  // what did not change is not written again
+        ++game.Step;
         if (!files.SaveAll(&stat, &game)) state.SkipWithError("save failed");
     }
     state.counters["bytes"] = static_cast<double>(fs::file_size(files.GamePath()) + fs::file_size(files.PlayerPath()));
