@@ -206,7 +206,10 @@ eng::Routine LeaderboardManager::LoadUserProfileTask() {
     co_await eng::WaitUntil([this] { return doneLogin; });
     co_await eng::NextFrame{};
     auto* log = Existing<TrackingLog>();
-    if (log && log->firebaseReady && isLogin && reference && !userID.empty()) {
+    // The cloud copy behaves like a remote one: without a network it is neither read nor written.
+    const bool reachable = eng::Network::IsReachable();
+    if (!reachable) eng::Log::Info("cloud: no network; the profile is not downloaded");
+    if (reachable && log && log->firebaseReady && isLogin && reference && !userID.empty()) {
         eng::Ref<LeaderboardManager> self = this;
         reference->GetValueAsync("up/" + userID, [self](const CloudNodeStore::Snapshot& snapshot) {
             LeaderboardManager* m = self.Get();
@@ -258,7 +261,7 @@ void LeaderboardManager::PushUserProfile(const std::string& data) {
         eng::Log::Warning("cloud: a profile upload without a signed-in player id was refused");
         return;
     }
-    if (!reference) return;
+    if (!reference || !eng::Network::IsReachable()) return;
     userProfile wrapped{data};
     nlohmann::json value = nlohmann::json::object();
     for (const auto& [key, text] : wrapped.ToDictionary()) value[key] = text;

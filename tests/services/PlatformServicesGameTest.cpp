@@ -153,6 +153,7 @@ std::string ProfileOf(SqliteCloud& cloud, const std::string& id) {
 
 TEST(CloudProfile, UploadedOnSignInMergedDownByTheRulesAndNeverAnotherPlayersNode) {
     TempDataFolder data;
+    Reachable network;
     session_test::SessionRun run(data.Path());
     ASSERT_TRUE(run.Boot());
     eng::TestHost& host = *run.host;
@@ -222,6 +223,7 @@ TEST(CloudProfile, UploadedOnSignInMergedDownByTheRulesAndNeverAnotherPlayersNod
 
 TEST(CloudProfile, ASignInThatThrowsIsOverAndABrokenDatabaseIsReplaced) {
     TempDataFolder data;
+    Reachable network;
     session_test::WriteFile(data.Path() / "cloud.sqlite", std::string(4096, 'z'));
     LeaderboardManager::AuthenticateOverride = [](auto) { throw std::runtime_error("no platform"); };
     session_test::SessionRun run(data.Path());
@@ -255,7 +257,6 @@ TEST(CloudProfile, ASignInThatThrowsIsOverAndABrokenDatabaseIsReplaced) {
     host.WaitUntilSettled(300);
     EXPECT_TRUE(UIManager::Instance()->IsActiveDialog(GameScreen::PopUp));
     EXPECT_FALSE(UIManager::Instance()->IsActiveDialog(GameScreen::Leaderboard));
-    eng::Network::SetReachabilityOverride(std::nullopt);
 }
 
 TEST(Reminders, ScheduledWhenLeavingCancelledOnReturnAndAMissedOneShownOnceAtTheNextStart) {
@@ -313,6 +314,7 @@ TEST(Reminders, AnUnreadableScheduleIsSetAsideAndTheGamePlaysOn) {
 
 TEST(RatingPrompt, ComesAtItsGamesAndTakesThePlaceOfTheInterstitial) {
     TempDataFolder data;
+    Reachable network;
     session_test::SessionRun run(data.Path(), false, true);
     ASSERT_TRUE(run.Boot());
     eng::TestHost& host = *run.host;

@@ -38,6 +38,7 @@ void ExpectOnScreen(eng::TestHost& host, const char* path) {
 
 TEST(ServiceScreens, BannerInterstitialLeaderboardAndRatingInBothLanguagesAndOrientations) {
     session_test::TempDataFolder data;
+    Reachable network;
     session_test::SessionRun run(data.Path(), true);
     ASSERT_TRUE(run.Boot());
     eng::TestHost& host = *run.host;

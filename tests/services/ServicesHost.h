@@ -8,6 +8,7 @@
 #include "services/StoreConfig.h"
 
 #include "engine/core/BoundedReader.h"
+#include "engine/net/Network.h"
 #include "engine/scene/Scene.h"
 
 #include <nlohmann/json.hpp>
@@ -38,6 +39,13 @@ inline ServiceClock::LocalTime At(int y, unsigned m, unsigned d, int h = 0, int 
     using namespace std::chrono;
     return ServiceClock::LocalTime{sys_days{year{y} / month{m} / day{d}}} + hours{h} + minutes{min};
 }
+
+// The network counts as reachable while it lives (the test machine may have none).
+class Reachable {
+public:
+    Reachable() { eng::Network::SetReachabilityOverride(eng::NetworkReachability::ReachableViaLocalAreaNetwork); }
+    ~Reachable() { eng::Network::SetReachabilityOverride(std::nullopt); }
+};
 
 struct Event {
     std::string name;
