@@ -60,8 +60,12 @@ std::shared_ptr<BundlePrefab> BundlePrefab::FromBundle(const eng::AssetBundle& b
 
 eng::GameObject* BundlePrefab::Instantiate(eng::GameObject* parent) const {
     eng::GameObject* root = eng::GameObject::Create(name + "(Clone)", parent);
-    root->Transform()->StretchToParent();
-    Layer("Portrait", root, portrait);
-    Layer("Landscape", root, landscape)->SetActive(false);
+    BuildInto(*root);
     return root;
+}
+
+void BundlePrefab::BuildInto(eng::GameObject& root) const {
+    root.Transform()->StretchToParent();
+    if (portrait) Layer("Portrait", &root, portrait);
+    if (landscape) Layer("Landscape", &root, landscape)->SetActive(false);
 }

@@ -22,4 +22,6 @@ public:
     static std::shared_ptr<BundlePrefab> FromBundle(const eng::AssetBundle& bundle, std::string_view prefabEntry,
                                                     std::string& error);
     eng::GameObject* Instantiate(eng::GameObject* parent) const;
+    // Fills an object made elsewhere (a registered template's root) with the pictures.
+    void BuildInto(eng::GameObject& root) const;
 };

@@ -1,5 +1,8 @@
 #include "util/MrkPrefabPool.h"
 
+#include "assets/BundlePrefab.h"
+#include "assets/Resources2.h"
+
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
@@ -111,8 +114,13 @@ void MrkPrefabPool::InitialisePoolContent(PoolIdentifier id) {
     if (content.HasState(PS::Initialised)) return;
     if (props.m_poolSource == PoolProperties::Source::Resource && !props.m_resourceName.empty())
         props.m_prefab = eng::Templates::Exists(props.m_resourceName) ? props.m_resourceName : std::string();
-    if (props.m_poolSource == PoolProperties::Source::AssetBundle && !props.m_resourceName.empty()) {
-        StartRoutine(InitialisePoolContentAssetBundle(id));
+    if (props.m_poolSource == PoolProperties::Source::AssetBundle && !props.m_resourceName.empty() &&
+        (props.m_prefab.empty() || !eng::Templates::Exists(props.m_prefab))) {
+        // The template comes from the asset loader first; the pool fills once it is there.
+        if (!m_bundleLoading.count(id.Index)) {
+            m_bundleLoading.insert(id.Index);
+            StartRoutine(InitialisePoolContentAssetBundle(id));
+        }
         return;
     }
     if (props.m_prefab.empty() || !eng::Templates::Exists(props.m_prefab)) return; // no template: stays unfilled
@@ -133,9 +141,30 @@ void MrkPrefabPool::InitialisePoolContent(PoolIdentifier id) {
     m_poolContent[static_cast<std::size_t>(id.Index)].SetState(PS::Initialised, true);
 }
 
-eng::Routine MrkPrefabPool::InitialisePoolContentAssetBundle(PoolIdentifier) {
-    // Bundled templates are not supported by this pool: it waits a frame and stays unfilled.
+eng::Routine MrkPrefabPool::InitialisePoolContentAssetBundle(PoolIdentifier id) {
     co_await eng::NextFrame();
+    if (!ValidIndex(id)) co_return;
+    const std::string bundle = m_poolProperties[static_cast<std::size_t>(id.Index)].m_resourceName;
+    const int index = id.Index;
+    m_bundleRequests[index] = Resources2::Api()->Load_AssetBundle<BundlePrefab>(bundle, R2_AssetType::Prefab);
+    // (Only `this` and a number are captured: GCC 12 destroys captured objects of a co_await
+    // temporary twice.)
+    co_await eng::WaitUntil([this, index] { return !m_bundleRequests[index] || m_bundleRequests[index]->IsDone(); });
+    auto request = std::move(m_bundleRequests[index]);
+    m_bundleRequests.erase(index);
+    m_bundleLoading.erase(index);
+    if (!ValidIndex(id)) co_return;
+    if (!request || !request->IsComplete() || !request->dataT) {
+        eng::Log::Warning("PrefabPool: the template of '{}' could not be loaded from bundle '{}': {}",
+                          m_poolProperties[static_cast<std::size_t>(id.Index)].m_poolName, bundle,
+                          request ? request->error : std::string("no loader"));
+        co_return;
+    }
+    // Registered as an engine template, so copies are made the same way as for any other source.
+    const std::string path = "Bundles/" + bundle;
+    eng::Templates::Register(path, [prefab = request->dataT](eng::GameObject& root) { prefab->BuildInto(root); });
+    m_poolProperties[static_cast<std::size_t>(id.Index)].m_prefab = path;
+    InitialisePoolContent(id);
 }
 
 eng::Routine MrkPrefabPool::DisableInstanceNextFrame(eng::Ref<eng::GameObject> go) {

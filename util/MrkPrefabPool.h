@@ -8,6 +8,7 @@
 // culling. Free copies hang under this component's object, named "<pool> (via '<object>')".
 // Objects are identified by their engine instance id, so a copy destroyed from outside is never
 // mistaken for a new object at the same address; such a copy is replaced when it is next needed.
+#include "assets/R2_AssetT.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
 #include "util/PoolContent.h"
@@ -21,6 +22,11 @@
 #include <string_view>
 #include <unordered_map>
 #include <vector>
+#include <map>
+#include <memory>
+#include <set>
+
+class BundlePrefab;
 
 namespace Merolk::PrefabPool::Player {
 
@@ -72,6 +78,10 @@ protected:
     void Update() override;
 
 private:
+    // Pools whose template is being loaded from a bundle, and their requests.
+    std::set<std::int32_t> m_bundleLoading;
+    std::map<std::int32_t, std::shared_ptr<R2_AssetT<BundlePrefab>>> m_bundleRequests;
+
     // Internal operations.
     eng::GameObject* SpawnFreeInstance(PoolIdentifier poolIdentifier);
     eng::GameObject* SpawnNewInstance(PoolIdentifier poolIdentifier);

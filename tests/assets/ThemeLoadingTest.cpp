@@ -4,6 +4,7 @@
 #include "assets/LoadAssetBundles.h"
 #include "assets/R2_AssetUpdater.h"
 #include "presentation/ThemesManager.h"
+#include "util/MrkPrefabPool.h"
 
 #include "engine/render/SpriteAtlas.h"
 #include "engine/scene/GameObject.h"
@@ -145,6 +146,29 @@ TEST_F(Themes, WithNoServerAtAllTheBootStillFinishes) {
     ASSERT_TRUE(RunUntil([&] { return Loader()->doneLoading; }));
     EXPECT_EQ(ThemesManager::Instance()->currentBgIndex, 0);
     EXPECT_EQ(ThemesManager::Instance()->currentCardAtlas->Name(), "card/0");
+}
+
+TEST_F(LoaderWorld, APoolOfABundledTemplateFillsOnceTheLoaderHasIt) {
+    using namespace Merolk::PrefabPool::Player;
+    eng::GameObject* holder = eng::GameObject::Create("FxPool");
+    auto* pool = holder->AddComponent<MrkPrefabPool>();
+    app->Step(1.0f / 60.0f);
+    pool->AddPool(PoolProperties("Backdrop", PoolProperties::Source::AssetBundle, "bg/bg1", "", 2, 2,
+                                 PoolProperties::Behaviour::None));
+    const PoolIdentifier id = *pool->GetPool("Backdrop");
+    EXPECT_EQ(pool->Spawn(id), nullptr) << "not before the template is there";
+    ASSERT_TRUE(RunUntil([&] { return pool->InstanceCount(id) == 2; }));
+    eng::GameObject* copy = pool->Spawn(id);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy->FindChild("Portrait"), nullptr);
+
+    // A bundle that does not exist leaves its pool unfilled, with a log line, and no request behind.
+    pool->AddPool(PoolProperties("Nothing", PoolProperties::Source::AssetBundle, "bg/none", "", 2, 2,
+                                 PoolProperties::Behaviour::None));
+    const PoolIdentifier none = *pool->GetPool("Nothing");
+    ASSERT_TRUE(RunUntil([&] { return Logged("bg/none"); }, 3.0)) << ::testing::PrintToString(warnings);
+    EXPECT_EQ(pool->InstanceCount(none), 0);
+    EXPECT_TRUE(RunUntil([] { return Resources2::Api()->loadingList.empty(); }, 2.0));
 }
 
 } // namespace

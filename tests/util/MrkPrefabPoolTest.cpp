@@ -256,7 +256,7 @@ TEST_F(Pool, SceneLoadedPoolsFillAtStartAndBadConfigurationsAreReported) {
     EXPECT_EQ(pool->InstanceCount(PoolIdentifier{1}), 0); // no template: silently unfilled
     EXPECT_EQ(pool->Spawn(PoolIdentifier{1}), nullptr);
     app.Step();
-    EXPECT_EQ(pool->Spawn(PoolIdentifier{2}), nullptr); // bundles never fill
+    EXPECT_EQ(pool->Spawn(PoolIdentifier{2}), nullptr); // no such bundle: it stays unfilled
     EXPECT_EQ(errors, (std::vector<std::string>{"There are 1 prefab pools with a maximum size of 0 on GamePlay",
                                                 "There are 1 prefab pools with no assigned source on GamePlay"}));
     EXPECT_EQ(pool->Spawn(PoolIdentifier{7}), nullptr); // unknown pool
