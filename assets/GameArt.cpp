@@ -73,13 +73,17 @@ bool Setup(int theme) {
 }
 
 std::shared_ptr<eng::Sprite> CardSprite(int theme, int name) {
-    if (!eng::SpriteAtlas::Find(CardAtlas(theme)) && !IsBuiltInTheme(theme)) return nullptr;
+    if (!eng::SpriteAtlas::Find(CardAtlas(theme))) {
+        // A served theme's cards come only from its bundle; a built-in one's from the build's art.
+        if (!IsBuiltInTheme(theme) || !Setup(theme)) return nullptr;
+    }
     auto sprite = eng::SpriteAtlas::FindSprite(CardAtlas(theme), std::to_string(name));
     if (!sprite && Setup(theme)) sprite = eng::SpriteAtlas::FindSprite(CardAtlas(theme), std::to_string(name));
     return sprite;
 }
 
 std::shared_ptr<eng::Sprite> UiSprite(int theme, std::string_view name) {
+    if (!eng::SpriteAtlas::Find(UiAtlas(theme))) Setup(theme);  // loaded on first use, without a warning
     auto sprite = eng::SpriteAtlas::FindSprite(UiAtlas(theme), name);
     if (!sprite && Setup(theme)) sprite = eng::SpriteAtlas::FindSprite(UiAtlas(theme), name);
     return sprite;
