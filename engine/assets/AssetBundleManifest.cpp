@@ -1,5 +1,7 @@
 #include "engine/assets/AssetBundleManifest.h"
 
+#include "engine/assets/AssetBundle.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -14,17 +16,11 @@ bool Fail(std::string* error, std::string text) {
 } // namespace
 
 bool AssetBundleManifest::IsValidBundleName(std::string_view name) {
-    if (name.empty() || name.size() > 128 || name.front() == '/' || name.back() == '/') return false;
+    // A safe relative path (no "..", no empty segment) of lower-case letters, digits and "_-./".
+    if (name.size() > 128 || !AssetBundle::IsSafeName(name)) return false;
     for (char c : name) {
         const bool ok = (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.' || c == '/';
         if (!ok) return false;
-    }
-    std::size_t start = 0;
-    while (start <= name.size()) {
-        const std::size_t end = std::min(name.find('/', start), name.size());
-        const std::string_view segment = name.substr(start, end - start);
-        if (segment.empty() || segment == "." || segment == "..") return false;
-        start = end + 1;
     }
     return true;
 }

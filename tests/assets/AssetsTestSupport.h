@@ -3,6 +3,7 @@
 // by the in-process asset server on 127.0.0.1, the built-in bundles on the resource path, and
 // Resources2 pointed at the server with short limits.
 #include "assets/Resources2.h"
+#include "tests/session/SessionHost.h"
 #include "tools/assetserver/AssetServer.h"
 
 #include "engine/assets/Resources.h"
@@ -22,25 +23,6 @@
 namespace assets_test {
 
 namespace fs = std::filesystem;
-
-class TempFolder {
-public:
-    TempFolder() {
-        static int n = 0;
-        m_path = fs::temp_directory_path() /
-                 ("solitaire-assets-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
-        fs::remove_all(m_path);
-        fs::create_directories(m_path);
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        fs::remove_all(m_path, ec);
-    }
-    const fs::path& Path() const { return m_path; }
-
-private:
-    fs::path m_path;
-};
 
 class LoaderWorld : public ::testing::Test {
 protected:
@@ -104,7 +86,7 @@ protected:
         return false;
     }
 
-    TempFolder m_data;
+    session_test::TempDataFolder m_data;  // a private folder per test, removed afterwards
     std::unique_ptr<assetserver::AssetServer> server;
     std::unique_ptr<eng::Application> app;
     std::vector<std::string> warnings;
