@@ -11,6 +11,7 @@
 // at build time (cmake/ProgressionTables.cmake).
 #include "progression/BuiltInTables.inc"
 
+#include <set>
 #include <string>
 
 UserLevelConfig ConfigManager::BuiltInLevelConfig() {
@@ -73,19 +74,25 @@ UserTitlesConfig ConfigManager::LoadTitlesConfig() {
 void ConfigManager::Awake() {
     UserLevelConfigAsset = LoadLevelConfig();
     TitlesConfig = LoadTitlesConfig();
-    LoadAvatarAtlas();
+    AvatarAtlas = GeneratedAtlas(AvatarAtlasName);
 }
 
-void ConfigManager::LoadAvatarAtlas() {
-    if ((AvatarAtlas = eng::SpriteAtlas::Find(AvatarAtlasName))) return;
+std::shared_ptr<eng::SpriteAtlas> ConfigManager::GeneratedAtlas(const std::string& name) {
+    if (auto atlas = eng::SpriteAtlas::Find(name)) return atlas;
+    static std::set<std::string> reported;
     const auto dir = GameArt::GeneratedDir();
-    if (dir.empty()) {
-        eng::Log::Warning("Avatars: no generated art folder; avatars draw as boxes");
-        return;
+    std::shared_ptr<eng::SpriteAtlas> atlas = dir.empty() ? nullptr : eng::SpriteAtlas::Load(dir / (name + ".json"));
+    if (atlas) {
+        eng::SpriteAtlas::Register(atlas);
+    } else if (reported.insert(name).second) {
+        eng::Log::Warning("Art: the atlas '{}' is missing from the generated art; its pictures draw as boxes", name);
     }
-    AvatarAtlas = eng::SpriteAtlas::Load(dir / (std::string(AvatarAtlasName) + ".json"));
-    if (AvatarAtlas) eng::SpriteAtlas::Register(AvatarAtlas);
-    else eng::Log::Warning("Avatars: the avatar atlas could not be loaded from {}", dir.string());
+    return atlas;
+}
+
+std::shared_ptr<eng::Sprite> ConfigManager::ProgressionSprite(const std::string& name) {
+    const auto atlas = GeneratedAtlas(ProgressionAtlasName);
+    return atlas && atlas->Contains(name) ? atlas->Get(name) : nullptr;
 }
 
 int ConfigManager::AvatarCount() const { return AvatarAtlas ? static_cast<int>(AvatarAtlas->Count()) : 0; }

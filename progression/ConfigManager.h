@@ -33,6 +33,7 @@ public:
     static constexpr const char* TitlesPath = "Progression/UserTitles";
     // Name of the avatar atlas among the generated art ("avatars.json" and its image).
     static constexpr const char* AvatarAtlasName = "avatars";
+    static constexpr const char* ProgressionAtlasName = "progression";
 
     // The tables from the resources, or the built-in ones when a file is missing or does not
     // parse (one log line with the reason). They need no running application, so tools use them.
@@ -41,6 +42,9 @@ public:
     // The copies compiled into the game.
     static UserLevelConfig BuiltInLevelConfig();
     static UserTitlesConfig BuiltInTitlesConfig();
+
+    // The progression screens' shapes ("crown", "ring", "disc"), or none without the art.
+    static std::shared_ptr<eng::Sprite> ProgressionSprite(const std::string& name);
 
     int AvatarCount() const;
     // The avatar's sprite, or none (a missing atlas, or an index past it).
@@ -57,7 +61,8 @@ protected:
     void Awake() override;
 
 private:
-    void LoadAvatarAtlas();
+    // A registered atlas of the generated art, loaded on first use; none (logged) when missing.
+    static std::shared_ptr<eng::SpriteAtlas> GeneratedAtlas(const std::string& name);
 
     struct HolderBase {
         virtual ~HolderBase() = default;

@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace e2e_library {
 
@@ -41,6 +42,19 @@ inline const solver::PackedResult& ShortestWin() {
         return best;
     }();
     return result;
+}
+
+// The stored winning line of the draw-one library deal at `path`, when the library has one.
+inline std::optional<solver::PackedResult> StoredWin(const std::string& path) {
+    static const std::vector<solver::PackedResult> all = [] {
+        std::string error;
+        auto results = solver::ReadPackedResults(SourceDir() / "resources" / "DeskData_DeskCode" / "results_draw1.jsonl.xz", &error);
+        EXPECT_TRUE(error.empty()) << error;
+        return results;
+    }();
+    for (const auto& r : all)
+        if (r.Path == path && r.record.WinMove && !r.record.WinMove->_list.empty()) return r;
+    return std::nullopt;
 }
 
 inline const CardData* FindCard(const DeskData& desk, int id) {

@@ -6,9 +6,13 @@
 #include "tests/session/SessionHost.h"
 
 #include "progression/ConfigManager.h"
+#include "ui/GameplayUI.h"
 #include "ui/HEventSystem.h"
 #include "ui/LocalizationManager.h"
 #include "ui/UIManager.h"
+#include "ui/screens/DailyStatus.h"
+#include "ui/screens/DailyUI.h"
+#include "ui/screens/DatePicker.h"
 #include "ui/screens/LevelSliderView.h"
 #include "ui/screens/WinUI.h"
 #include "ui/Xlabel.h"
@@ -18,6 +22,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/PagedScrollView.h"
 #include "engine/ui/Text.h"
 
 #include <gtest/gtest.h>
@@ -74,6 +79,10 @@ protected:
         const auto& deal = ShortestWin();
         ASSERT_FALSE(deal.Path.empty());
         ASSERT_TRUE(DealLibraryDeal(*run, deal.Path));
+        WinByLine(deal);
+    }
+    // Plays the deal on the table along its stored line, the last card without settling.
+    void WinByLine(const solver::PackedResult& deal) {
         Player player(*run);
         const auto& line = deal.record.WinMove->_list;
         std::size_t i = 0;
@@ -211,4 +220,100 @@ TEST_F(Progression, AVegasWinShowsTheBankAndCannotBeReplayed) {
     host().Tap("Result/UIContent/Buttons/btnReplay");
     host().Step(30);
     EXPECT_TRUE(ui->IsActiveDialog(GameScreen::Result)) << "replay is inert in Vegas";
+}
+
+// The daily screen in every look: this month's page with today chosen, the days to come closed,
+// and last month's page one swipe away.
+TEST_F(Progression, DailyScreenPictures) {
+    for (const Look& look : kLooks) {
+        SCOPED_TRACE(look.name);
+        Apply(look);
+        ui->ShowDialog(GameScreen::DailyChallenge, true);
+        host().WaitUntilSettled(600);
+        Shot(std::string("daily-") + look.name);
+        auto* daily = Find<DailyUI>();
+        ASSERT_NE(daily, nullptr);
+        daily->OnMonthToggle(0, true);
+        host().Step(8);
+        Shot(std::string("daily-swipe-") + look.name);
+        host().WaitUntilSettled(600);
+        Shot(std::string("daily-lastmonth-") + look.name);
+        ui->HideDialog(GameScreen::DailyChallenge);
+        host().WaitUntilSettled(600);
+    }
+}
+
+// Today's daily deal picked on the screen and won by touch: the day is marked solved with a
+// trophy, the star bar counts it, and the screen shows it so when it opens again.
+TEST_F(Progression, TodaysDailyDealPickedAndWonIsMarkedWithATrophy) {
+    using namespace std::chrono;
+    gs->playerStat.setting.Draw1 = true;
+    ui->ShowDialog(GameScreen::DailyChallenge, true);
+    host().WaitUntilSettled(600);
+    auto* daily = Find<DailyUI>();
+    ASSERT_NE(daily, nullptr);
+    const auto today = 2026y / June / 15;
+    EXPECT_EQ(daily->PickedDay(), today);
+    EXPECT_EQ(daily->horizontalScrollSnap->CurrentPage(), 1);
+    EXPECT_EQ(daily->StatusText->Text(), "Unsolved");
+    EXPECT_EQ(daily->PlayButtonText->Text(), "Play");
+    EXPECT_EQ(daily->monthText->Text(), "June");
+    // June 2026 has 30 days; the 16th on are closed, and the grid's other days hidden.
+    const auto& june = daily->CurrentMonthDailyGO();
+    ASSERT_EQ(june.size(), 30u);
+    EXPECT_EQ(june[14]->Look(), DayCellLook::UndoneCheckMark);
+    EXPECT_EQ(june[15]->Look(), DayCellLook::Disable);
+    EXPECT_EQ(daily->LastMonthDailyGO().size(), 31u) << "May";
+    // A closed day cannot be picked.
+    host().Tap(june[20]->GetGameObject()->Path());
+    host().Step(2);
+    EXPECT_EQ(daily->PickedDay(), today);
+    // Another open day can.
+    ASSERT_TRUE(host().Tap(june[2]->GetGameObject()->Path()));
+    host().Step(2);
+    EXPECT_EQ(daily->PickedDay(), 2026y / June / 3);
+    ASSERT_TRUE(host().Tap(june[14]->GetGameObject()->Path()));
+    host().Step(2);
+    EXPECT_EQ(daily->PickedDay(), today);
+
+    ASSERT_TRUE(host().Tap("DailyChallenge/UIContent/Footer/btnPlay"));
+    Player player(*run);
+    ASSERT_TRUE(player.Settle());
+    EXPECT_FALSE(ui->IsActiveDialog(GameScreen::DailyChallenge));
+    ASSERT_EQ(gs->currentGameState.ModeStates, gamesModeState::Daily);
+    EXPECT_EQ(gs->DayPlaying, today);
+    const auto deal = StoredWin(gs->currentGameState.currentDeskPath);
+    ASSERT_TRUE(deal) << "today's daily deal " << gs->currentGameState.currentDeskPath << " has a stored line";
+    const int trophies = gs->playerStat.Trophy;
+    WinByLine(*deal);
+    EXPECT_EQ(gs->playerStat.Trophy, trophies + 1);
+    EXPECT_EQ(gs->playerStat.dailyDatas.Draw1Statuses[static_cast<std::size_t>(DateTimeHelpers::DayIndex(today))],
+              DayStatus::done);
+    EXPECT_EQ(june[14]->Look(), DayCellLook::DoneCheckMark) << "the cell is marked at once";
+
+    ASSERT_TRUE(host().WaitUntil([&] { return Shown(GameScreen::Result); }, 900));
+    // The next game of a won daily is the day before, the latest still open.
+    EXPECT_EQ(Find<GameplayUI>()->dayPick, 2026y / June / 14);
+    ui->HideDialog(GameScreen::Result);
+    host().WaitUntilSettled(600);
+    ui->ShowDialog(GameScreen::DailyChallenge, true);
+    host().WaitUntilSettled(600);
+    // It opens on the latest open day; the won one shows solved when chosen.
+    EXPECT_EQ(daily->PickedDay(), 2026y / June / 14);
+    ASSERT_TRUE(host().Tap(june[14]->GetGameObject()->Path()));
+    host().WaitUntilSettled(120);
+    EXPECT_EQ(daily->StatusText->Text(), "Solved");
+    EXPECT_EQ(daily->PlayButtonText->Text(), "Replay");
+    EXPECT_TRUE(daily->CrowOn->ActiveSelf());
+    EXPECT_EQ(daily->StarText->GetText(), "1/30");
+    EXPECT_NEAR(daily->StarFiller->FillAmount(), 1.0f / 30.0f, 1e-4f);
+    Shot("daily-solved");
+    // The marks and the trophy survive a restart.
+    run.reset();
+    run = std::make_unique<SessionRun>(data.Path(), false);
+    ASSERT_TRUE(run->Boot());
+    gs = run->States();
+    EXPECT_EQ(gs->playerStat.Trophy, trophies + 1);
+    EXPECT_EQ(gs->playerStat.dailyDatas.Draw1Statuses[static_cast<std::size_t>(DateTimeHelpers::DayIndex(today))],
+              DayStatus::done);
 }

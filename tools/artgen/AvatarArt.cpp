@@ -241,7 +241,61 @@ Canvas PaintCritter(const Critter& k) {
     return c;
 }
 
+Canvas PaintCrown() {
+    constexpr int size = 64 * kArtScale;
+    Canvas c(size, size);
+    cairo_t* cr = c.Cr();
+    cairo_scale(cr, size / 64.0, size / 64.0);
+    cairo_set_source_rgba(cr, 1, 1, 1, 1);
+    // Five points over a band, a jewel on each point.
+    cairo_move_to(cr, 8, 48);
+    cairo_line_to(cr, 5, 20);
+    cairo_line_to(cr, 19, 32);
+    cairo_line_to(cr, 32, 12);
+    cairo_line_to(cr, 45, 32);
+    cairo_line_to(cr, 59, 20);
+    cairo_line_to(cr, 56, 48);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+    RoundedRect(cr, 8, 51, 48, 7, 2.5);
+    cairo_fill(cr);
+    for (auto [x, y] : {std::pair{5.0, 18.0}, std::pair{32.0, 10.0}, std::pair{59.0, 18.0}}) {
+        cairo_arc(cr, x, y, 4.5, 0, 2 * M_PI);
+        cairo_fill(cr);
+    }
+    return c;
+}
+
+Canvas PaintRing() {
+    constexpr int size = 64 * kArtScale;
+    Canvas c(size, size);
+    cairo_t* cr = c.Cr();
+    cairo_set_source_rgba(cr, 1, 1, 1, 1);
+    cairo_set_line_width(cr, 5 * kArtScale);
+    cairo_arc(cr, size / 2.0, size / 2.0, size / 2.0 - 3.5 * kArtScale, 0, 2 * M_PI);
+    cairo_stroke(cr);
+    return c;
+}
+
+Canvas PaintDisc() {
+    constexpr int size = 64 * kArtScale;
+    Canvas c(size, size);
+    cairo_t* cr = c.Cr();
+    cairo_set_source_rgba(cr, 1, 1, 1, 1);
+    cairo_arc(cr, size / 2.0, size / 2.0, size / 2.0 - 1, 0, 2 * M_PI);
+    cairo_fill(cr);
+    return c;
+}
+
 }  // namespace
+
+std::vector<SpriteImage> PaintProgressionIcons() {
+    std::vector<SpriteImage> sprites;
+    sprites.push_back({"crown", PaintCrown(), std::nullopt});
+    sprites.push_back({"ring", PaintRing(), std::nullopt});
+    sprites.push_back({"disc", PaintDisc(), std::nullopt});
+    return sprites;
+}
 
 int AvatarCount() { return static_cast<int>(std::size(kCritters)); }
 

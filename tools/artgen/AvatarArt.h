@@ -12,5 +12,8 @@ inline constexpr int kAvatarSize = 120 * kArtScale;
 // How many avatars there are (the atlas holds exactly these).
 int AvatarCount();
 std::vector<SpriteImage> PaintAvatars();
+// The progression screens' own white shapes, tinted by the game (atlas "progression"): "crown",
+// "ring" (a selection ring) and "disc" (a smooth filled circle).
+std::vector<SpriteImage> PaintProgressionIcons();
 
 }  // namespace artgen

@@ -69,6 +69,9 @@ AssetSet GenerateAll() {
     const PackedAtlas avatars = PackAtlas("avatars", "avatars.png", PaintAvatars(), kUiAtlasWidth);
     files.push_back({"avatars.png", avatars.image.EncodePng()});
     files.push_back({"avatars.json", JsonText(avatars.index)});
+    const PackedAtlas icons = PackAtlas("progression", "progression.png", PaintProgressionIcons(), kUiAtlasWidth);
+    files.push_back({"progression.png", icons.image.EncodePng()});
+    files.push_back({"progression.json", JsonText(icons.index)});
     index["themes"] = themes;
     index["tutorialPages"] = tutorial.size();
     index["sounds"] = EffectNames();

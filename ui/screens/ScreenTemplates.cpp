@@ -1,5 +1,6 @@
 #include "ui/screens/ScreenTemplates.h"
 
+#include "ui/screens/DailyTemplate.h"
 #include "ui/screens/GameModeTemplate.h"
 #include "ui/screens/HomeTemplate.h"
 #include "ui/screens/HowToPlayTemplate.h"
@@ -34,6 +35,7 @@ constexpr ScreenTemplate kScreenTemplates[] = {
     {"Dialogs/Rating", BuildRatingTemplate},
     {"Dialogs/Leaderboard", BuildLeaderboardTemplate},
     {"Dialogs/Themes", BuildThemesTemplate},
+    {"Dialogs/DailyChallenge", BuildDailyTemplate},
 };
 
 } // namespace
