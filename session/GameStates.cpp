@@ -23,7 +23,6 @@
 #include "ui/GameplayUI.h"
 #include "ui/HEventSystem.h"
 #include "ui/UIManager.h"
-#include "ui/screens/DailyUI.h"
 #include "util/Existing.h"
 
 #include <algorithm>
@@ -106,7 +105,9 @@ public:
         // The table's own hold, taken when the last card went home.
         ui->ReleaseInput("win");
     }
-    void MarkDailyCellDone(int day, bool currentMonthPage) override { DailyUI::MarkDailyCellDone(day, currentMonthPage); }
+    void MarkDailyCellDone(int day, bool currentMonthPage) override {
+        HEventSystem::Instance()->OnDailyCellDone.Raise(day, currentMonthPage);
+    }
     void RefreshModeCaption() override {
         if (auto* hud = Existing<GameplayUI>(false)) hud->SetGamemodeText();
     }

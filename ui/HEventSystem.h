@@ -25,6 +25,7 @@ public:
     eng::Event<> OnTitlePick;
     eng::Event<> OnAvatarPick;
     eng::Event<bool> OnUpdateCardLayout; // animate
+    eng::Event<int, bool> OnDailyCellDone; // day 1-31, on the current month's page (else last month's)
     // The table took a step of play (see DeskChange): the HUD, the sound and the saves follow it.
     eng::Event<const DeskChange&> DeskChanged;
 

@@ -91,6 +91,7 @@ void DailyUI::OnInit() {
     GUIBaseDialogHandler::OnInit();
     HEventSystem* hub = HEventSystem::Instance();
     hub->InitDaily.Subscribe([this] { DelayStart(); }, this);
+    hub->OnDailyCellDone.Subscribe([](int day, bool currentMonthPage) { MarkDailyCellDone(day, currentMonthPage); }, this);
     hub->OnOrientationHaveChanged.Subscribe([this] { OnOrientationHaveChanged(); }, this);
     if (MonthToggleGroup)
         MonthToggleGroup->ToggleClickAction.Subscribe([this](int index, bool isActionClick) { OnMonthToggle(index, isActionClick); }, this);
