@@ -63,6 +63,8 @@ void EndOfGame::ResetStats(PlayerStat& stat) {
     stat.Draw3RandomWinRate = PlayerStat::InitialWinRate;
     stat.Draw1RandomGamePlayed = 0;
     stat.Draw3RandomGamePlayed = 0;
+    // The chart and the streaks are statistics too: they start again with the figures.
+    stat.History = GameHistory();
 }
 
 void EndOfGame::caculateWinrate(PlayerStat& stat, const CurrentGameState& game, const MapPickingConfig& config) {
@@ -163,6 +165,7 @@ void EndOfGame::EndPlay(Context& context) {
             vegas.MoneyWon = Sum(vegas.MoneyWon, game.Score);
             const std::int64_t bank = static_cast<std::int64_t>(vegas.MoneyCost) + vegas.MoneyWon;
             if (bank > vegas.HighScore) vegas.HighScore = Saturate(bank);
+            stat.History.Vegas.Add({game.Score > VegasStake, std::max(game.Score, 0), t});
             if (game.isDone) {
                 hooks.ShowHudTime(t);
                 const WinUiData data = winData(game.Score);  // the money won, no time bonus
@@ -196,6 +199,8 @@ void EndOfGame::EndPlay(Context& context) {
                 hooks.CountUserJourney("gameplay_stage_giveup");
             }
             add(isDraw1 ? stat.Draw1 : stat.Draw3, one, game.isDone);
+            (isDraw1 ? stat.History.Draw1 : stat.History.Draw3)
+                .Add({game.isDone, game.isDone ? game.Score : std::max(game.Score, 0), t});
         }
     }
 

@@ -3,6 +3,7 @@
 // daily-challenge statuses, settings and seen themes.
 #include "rules/DailyDatas.h"
 #include "rules/DrawStat.h"
+#include "rules/GameHistory.h"
 #include "rules/RecordFields.h"
 #include "rules/Setting.h"
 #include "rules/VegasStat.h"
@@ -37,6 +38,8 @@ public:
     Setting setting;
     bool isNotiProfile = false;
     std::vector<std::int32_t> ThemesSeen;
+    // The last games of each statistics page, with their streaks (the statistics screen's chart).
+    GameHistory History;
 
     // The file form, in this order. A new field is one line here, with the bounds of what the
     // game can produce. Win rates choose a bucket of the deal library: 0-100 only.
@@ -63,6 +66,7 @@ public:
         v("setting", self.setting);
         v("isNotiProfile", self.isNotiProfile);
         v("ThemesSeen", self.ThemesSeen);
+        v("History", self.History);
     }
 
     bool operator==(const PlayerStat&) const = default;

@@ -38,7 +38,7 @@ TEST(SaveRecords, InitialRecordsHaveTheExactFileForm) {
                                                  "AnimatedBgUnlock", "Trophy", "Exp", "Exp1", "Lv1",
                                                  "Draw1RandomWinRate", "Draw3RandomWinRate", "GamePlayed",
                                                  "Draw1RandomGamePlayed", "Draw3RandomGamePlayed", "setting",
-                                                 "isNotiProfile", "ThemesSeen"}));
+                                                 "isNotiProfile", "ThemesSeen", "History"}));
     EXPECT_EQ(p["version"], PlayerStat::DataVersion);
     EXPECT_EQ(p["GamePlayed"], -1);
     EXPECT_EQ(p["Draw1RandomWinRate"], 60);
