@@ -14,6 +14,10 @@
 #include "ui/screens/DailyUI.h"
 #include "ui/screens/DatePicker.h"
 #include "ui/screens/LevelSliderView.h"
+#include "ui/screens/Draw1Stats.h"
+#include "ui/screens/RecentGamesChart.h"
+#include "ui/screens/StattisticUI.h"
+#include "ui/screens/VegasStats.h"
 #include "ui/screens/WinUI.h"
 #include "ui/Xlabel.h"
 
@@ -21,6 +25,7 @@
 #include "ui/GUIDialogBase.h"
 
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PagedScrollView.h"
 #include "engine/ui/Text.h"
@@ -316,4 +321,70 @@ TEST_F(Progression, TodaysDailyDealPickedAndWonIsMarkedWithATrophy) {
     EXPECT_EQ(gs->playerStat.Trophy, trophies + 1);
     EXPECT_EQ(gs->playerStat.dailyDatas.Draw1Statuses[static_cast<std::size_t>(DateTimeHelpers::DayIndex(today))],
               DayStatus::done);
+}
+
+// The statistics dialog in every look, each page with its figures and chart; the reset asks
+// first and clears the statistics only.
+TEST_F(Progression, StatisticsShowEveryFigureAndResetAsksFirst) {
+    auto& stat = gs->playerStat;
+    stat.Draw1 = DrawStat(42, 25, 6610, 79, 65, 3725);
+    stat.Draw3 = DrawStat(10, 3, 1800, 120, 300, 4000);
+    stat.Vegas = VegasStat(8, 5, 420, -416, 700);
+    stat.Exp = 700;
+    stat.Trophy = 6;
+    for (int i = 0; i < 34; ++i) stat.History.Draw1.Add({i % 4 != 3, 300 + (i * 137) % 900, 60 + (i * 53) % 400});
+    for (int i = 0; i < 5; ++i) stat.History.Vegas.Add({i % 2 == 0, 30 + i * 40, 100 + i * 20});
+    for (const Look& look : kLooks) {
+        SCOPED_TRACE(look.name);
+        Apply(look);
+        ui->ShowDialog(GameScreen::Statistic);
+        host().WaitUntilSettled(600);
+        auto* stats = Find<StattisticUI>();
+        ASSERT_NE(stats, nullptr);
+        host().WaitUntil([&] { return !stats->StatScroll->IsMoving(); }, 120);
+        Shot(std::string("statistics-draw1-") + look.name);
+        for (int page : {1, 2}) {
+            stats->MovePage(1);
+            host().WaitUntil([&] { return !stats->StatScroll->IsMoving(); }, 120);
+            host().WaitUntilSettled(600);
+            EXPECT_EQ(stats->StatScroll->CurrentPage(), page);
+            Shot(std::string("statistics-") + (page == 1 ? "draw3-" : "vegas-") + look.name);
+        }
+        EXPECT_FALSE(stats->righthToggle->GetGameObject()->ActiveSelf()) << "no page after the last";
+        stats->MovePage(-2);
+        stats->MovePage(-1);
+        host().WaitUntilSettled(600);
+        ui->HideDialog(GameScreen::Statistic);
+        host().WaitUntilSettled(600);
+    }
+    LocalizationManager::Instance()->LoadLocalizedText(0);
+    ui->ShowDialog(GameScreen::Statistic);
+    host().WaitUntilSettled(600);
+    auto* stats = Find<StattisticUI>();
+    EXPECT_EQ(stats->scrollText->Text(), "Draw 1");
+    EXPECT_EQ(stats->draw1StatsScript->TotalTime->GetText(), "01:02:05");
+    EXPECT_EQ(stats->draw1StatsScript->FastestWin->GetText(), "01:05");
+    EXPECT_EQ(stats->vegasStatScript->MoneyLose->GetText(), "-416");
+    EXPECT_EQ(stats->draw1StatsScript->chart->bestStreakText->GetText(), "3");
+
+    // No keeps everything; yes clears the statistics and the chart, not the level or trophies.
+    ASSERT_TRUE(host().Tap("Statistic/UIContent/Reset/btnReset"));
+    host().WaitUntilSettled(600);
+    ASSERT_TRUE(ui->IsActiveDialog(GameScreen::PopUp));
+    Shot("statistics-reset-question");
+    ASSERT_TRUE(host().Tap("PopUp/UIContent/btnClose"));
+    host().WaitUntilSettled(600);
+    EXPECT_EQ(stat.Draw1.GamesPlayed, 42);
+    ASSERT_TRUE(host().Tap("Statistic/UIContent/Reset/btnReset"));
+    host().WaitUntilSettled(600);
+    ASSERT_TRUE(host().Tap("PopUp/UIContent/btnOK"));
+    host().WaitUntilSettled(600);
+    EXPECT_FALSE(ui->IsActiveDialog(GameScreen::PopUp));
+    EXPECT_EQ(stat.Draw1, DrawStat());
+    EXPECT_EQ(stat.Vegas, VegasStat());
+    EXPECT_EQ(stat.Draw1RandomWinRate, PlayerStat::InitialWinRate);
+    EXPECT_EQ(stat.History, GameHistory());
+    EXPECT_EQ(stat.Exp, 700);
+    EXPECT_EQ(stat.Trophy, 6);
+    EXPECT_EQ(stats->draw1StatsScript->GamePlayed->GetText(), "0");
 }

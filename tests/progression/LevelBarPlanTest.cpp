@@ -1,6 +1,7 @@
 // The level bar's way from the level before a win to the level after it: durations, the fill and
 // the counting text of each part, and the guards against a span of 0.
 #include "ui/screens/LevelBarPlan.h"
+#include "ui/screens/WinUI.h"
 
 #include <gtest/gtest.h>
 
@@ -75,4 +76,13 @@ TEST(LevelBarPlanTest, EveryCaseLastsTheWholeAnimationAndNeverDividesByZero) {
             EXPECT_EQ(last, c.lastText) << c.what;
         }
     }
+}
+
+TEST(TimeTextTest, HoursShowOnlyWhenThereAreAny) {
+    const struct {
+        int seconds;
+        const char* text;
+    } cases[] = {{0, "00:00"}, {65, "01:05"}, {3599, "59:59"}, {3600, "01:00:00"}, {3725, "01:02:05"},
+                 {360000, "100:00:00"}, {-5, "00:00"}};
+    for (const auto& c : cases) EXPECT_EQ(WinUI::calculateTime(c.seconds), c.text) << c.seconds;
 }

@@ -10,6 +10,7 @@
 #include "ui/screens/PopUpTemplate.h"
 #include "ui/screens/RatingTemplate.h"
 #include "ui/screens/SettingTemplate.h"
+#include "ui/screens/StatisticTemplate.h"
 #include "ui/screens/ResultTemplate.h"
 #include "ui/screens/ThemesTemplate.h"
 
@@ -36,6 +37,7 @@ constexpr ScreenTemplate kScreenTemplates[] = {
     {"Dialogs/Leaderboard", BuildLeaderboardTemplate},
     {"Dialogs/Themes", BuildThemesTemplate},
     {"Dialogs/DailyChallenge", BuildDailyTemplate},
+    {"Dialogs/Statistic", BuildStatisticTemplate},
 };
 
 } // namespace
