@@ -404,12 +404,12 @@ TEST_F(Dialogs, GameIsPausedFromTheFirstShowUntilTheLastHideHasFinished) {
 
 TEST_F(Dialogs, ScreensWithoutATemplateOrWithoutADialogAreReportedOnceAndLeaveTheGameUsable) {
     for (int i = 0; i < 3; ++i) {
-        ui->ShowDialog(GameScreen::Statistic); // a screen still to come
+        ui->ShowDialog(GameScreen::Profiles); // a screen still to come
         ui->ShowDialog(GameScreen::HowtoWin);  // no dialog at all
         ui->HideDialog(GameScreen::HowtoWin);
         host.Step();
     }
-    EXPECT_EQ(ErrorsContaining("Ko the show dialog:Statistic"), 1);
+    EXPECT_EQ(ErrorsContaining("Ko the show dialog:Profiles"), 1);
     EXPECT_EQ(ErrorsContaining("Ko tim thay dialog:HowtoWin"), 1);
     EXPECT_FALSE(ui->IsAnyDialogShowed());
     EXPECT_FALSE(ui->IsInputBlocked());
@@ -605,7 +605,7 @@ TEST_F(Dialogs, PreLoadLoadsEveryTemplateOutOfSightAndFindsTheMessageBox) {
     EXPECT_TRUE(ui->isPreLoadDone);
     EXPECT_NE(ui->uiMessageBoxScript.Get(), nullptr);
     EXPECT_EQ(Status(GameScreen::PopUp), GUIDialogBase::Loaded);
-    EXPECT_EQ(Status(GameScreen::Statistic), GUIDialogBase::Unloaded);
+    EXPECT_EQ(Status(GameScreen::Profiles), GUIDialogBase::Unloaded);
     EXPECT_EQ(host.Find("UIRoot/PopUpDialog/PopUp"), nullptr); // loaded, not seen
     EXPECT_TRUE(TableTapWorks());
     ui->ShowPopUp("Popup_Login_text", "Popup_Login_title", nullptr, "Popup_Login_yes_text", false);
