@@ -27,8 +27,10 @@ struct Deps {
 struct Lookup {
     std::int8_t topPile[52];
     std::int8_t headPile[52];
-    std::int8_t suitFoundation[4];
-    std::int8_t firstEmptyFoundation;
+    // Per suit: the rank its foundation takes next (0 while no foundation holds the suit) and
+    // that foundation (the first empty one for an Ace), so that the test is one compare.
+    std::int8_t nextRank[4];
+    std::int8_t upTarget[4];
     std::uint8_t emptyPiles;  // bit q: pile q is empty
 
     explicit Lookup(const FastSolver::Desk& d) {
@@ -43,12 +45,7 @@ struct Lookup {
             topPile[d.pile[q][d.count[q] - 1]] = static_cast<std::int8_t>(q);
             headPile[d.pile[q][d.down[q]]] = static_cast<std::int8_t>(q);
         }
-        suitFoundation[0] = suitFoundation[1] = suitFoundation[2] = suitFoundation[3] = -1;
-        firstEmptyFoundation = -1;
-        for (int k = 3; k >= 0; --k) {
-            if (d.fcount[k] == 0) firstEmptyFoundation = static_cast<std::int8_t>(k);
-            else suitFoundation[d.fsuit[k]] = static_cast<std::int8_t>(k);
-        }
+        LearnFoundations(d);
     }
 
     // Keeping the lookups in step with a move: forget a pile before it changes, learn it after.
@@ -66,12 +63,20 @@ struct Lookup {
         topPile[d.pile[q][d.count[q] - 1]] = static_cast<std::int8_t>(q);
         headPile[d.pile[q][d.down[q]]] = static_cast<std::int8_t>(q);
     }
+    // An Ace never leaves its foundation, so a suit without one always finds an empty one.
     void LearnFoundations(const FastSolver::Desk& d) {
-        suitFoundation[0] = suitFoundation[1] = suitFoundation[2] = suitFoundation[3] = -1;
-        firstEmptyFoundation = -1;
+        std::int8_t firstEmpty = -1;
         for (int k = 3; k >= 0; --k) {
-            if (d.fcount[k] == 0) firstEmptyFoundation = static_cast<std::int8_t>(k);
-            else suitFoundation[d.fsuit[k]] = static_cast<std::int8_t>(k);
+            if (d.fcount[k] == 0) firstEmpty = static_cast<std::int8_t>(k);
+        }
+        for (int s = 0; s < 4; ++s) {
+            nextRank[s] = 0;
+            upTarget[s] = firstEmpty;
+        }
+        for (int k = 0; k < 4; ++k) {
+            if (d.fcount[k] == 0) continue;
+            nextRank[d.fsuit[k]] = static_cast<std::int8_t>(d.fcount[k]);
+            upTarget[d.fsuit[k]] = static_cast<std::int8_t>(k);
         }
     }
 
@@ -100,41 +105,33 @@ struct Lookup {
     }
 
     // The foundation `card` goes to (-1 none), for a card allowed to go up.
-    int Foundation(const FastSolver::Desk& d, int card, Deps& dep) const {
-        if (card <= 3) {
-            dep.bits |= kFirstEmptyFoundationBit;
-            return firstEmptyFoundation;
-        }
-        dep.bits |= std::uint64_t{1} << (kSuitBit + (card & 3));
-        const int k = suitFoundation[card & 3];
-        return k >= 0 && d.fcount[k] == Rank(card) ? k : -1;
+    int Foundation(int card, Deps& dep) const {
+        dep.bits |= card <= 3 ? kFirstEmptyFoundationBit : std::uint64_t{1} << (kSuitBit + (card & 3));
+        const int s = card & 3;
+        return nextRank[s] == Rank(card) ? upTarget[s] : -1;
     }
 };
 
 // Would the move finder list any move for the pile card at (p, j) if it were the pile's top card?
-bool HasMoveAsTop(const FastSolver::Desk& d, const Lookup& L, int p, int j, Deps& dep) {
-    const int c = d.pile[p][j];
-    if (L.Foundation(d, c, dep) >= 0) return true;
-    if (c >= 48) return j > 0 && (L.Empties(dep) & ~(1u << p)) != 0;
-    int targets[2];
-    const int n = L.Targets(c, targets, dep);
-    for (int t = 0; t < n; ++t) {
-        const int q = targets[t];
-        if (q == p) continue;
-        const int top = d.pile[q][d.count[q] - 1];
-        if (j > 0 && j - 1 >= d.down[p] && Rank(d.pile[p][j - 1]) == Rank(top)) {
-            if (HasMoveAsTop(d, L, p, j - 1, dep)) return true;
-            continue;
-        }
-        return true;
+// Both tableau targets of a card have the same rank, so either both are blocked by the card under
+// it (a twin run that must move first) or neither: the recursion down the run is a loop.
+inline bool HasMoveAsTop(const FastSolver::Desk& d, const Lookup& L, int p, int j, Deps& dep) {
+    for (;; --j) {
+        const int c = d.pile[p][j];
+        if (L.Foundation(c, dep) >= 0) return true;
+        if (c >= 48) return j > 0 && (L.Empties(dep) & ~(1u << p)) != 0;
+        int targets[2];
+        const int n = L.Targets(c, targets, dep);
+        if (n == 0 || (n == 1 && targets[0] == p)) return false;
+        const bool underIsTarget = j > 0 && j - 1 >= d.down[p] && Rank(d.pile[p][j - 1]) == Rank(c) + 1;
+        if (!underIsTarget) return true;
     }
-    return false;
 }
 
 // Would the move finder list any move for card `h` if it lay on the waste?
-bool HasMoveAsWaste(const FastSolver::Desk& d, const Lookup& L, int h) {
+bool HasMoveAsWaste(const Lookup& L, int h) {
     Deps ignored;
-    if (L.Foundation(d, h, ignored) >= 0) return true;
+    if (L.Foundation(h, ignored) >= 0) return true;
     if (h >= 48) return L.emptyPiles != 0;
     int targets[2];
     return L.Targets(h, targets, ignored) > 0;
@@ -147,12 +144,13 @@ inline void Add(FastSolver::Cand*& out, int id, int status, int fromLoc, int fro
 
 // 1. The face-up cards of pile p, deepest first (the list's part for pile p): the moves of the
 // face-up card at (p, i), which depend on nothing above it but whether it is the top card.
+// `top`: the card is the pile's top card (known to the caller, who lists the top card last).
+template <bool top>
 inline FastSolver::Cand* CardMovesOf(const FastSolver::Desk& d, const Lookup& L, int p, int i, FastSolver::Cand* out, Deps& dep) {
     const int c = d.pile[p][i];
-    const bool top = i == d.count[p] - 1;
-    const int status = top ? kTopOfPile : kShowedInPile;
-    if (top) {
-        const int k = L.Foundation(d, c, dep);
+    constexpr int status = top ? kTopOfPile : kShowedInPile;
+    if constexpr (top) {
+        const int k = L.Foundation(c, dep);
         if (k >= 0) {
             Add(out, c, status, p, i, 7 + k, d.fcount[k]);
             if (c <= 3) return out;  // an Ace gets its foundation move only
@@ -186,7 +184,8 @@ inline FastSolver::Cand* CardMovesOf(const FastSolver::Desk& d, const Lookup& L,
 
 FastSolver::Cand* PileMovesOf(const FastSolver::Desk& d, const Lookup& L, int p, FastSolver::Cand* out, Deps& dep) {
     const int n = d.count[p];
-    for (int i = d.down[p]; i < n; ++i) out = CardMovesOf(d, L, p, i, out, dep);
+    for (int i = d.down[p]; i < n - 1; ++i) out = CardMovesOf<false>(d, L, p, i, out, dep);
+    if (n > d.down[p]) out = CardMovesOf<true>(d, L, p, n - 1, out, dep);
     return out;
 }
 
@@ -196,7 +195,7 @@ inline FastSolver::Cand* WasteMoves(const FastSolver::Desk& d, const Lookup& L, 
     Deps ignored;
     const int c = d.waste[d.wasteCount - 1];
     const int i = d.wasteCount - 1;
-    const int k = L.Foundation(d, c, ignored);
+    const int k = L.Foundation(c, ignored);
     if (k >= 0) {
         Add(out, c, kInWaste, kWasteCode, i, 7 + k, d.fcount[k]);
         if (c <= 3) return out;
@@ -223,8 +222,8 @@ FastSolver::Cand* FoundationMoves(const FastSolver::Desk& d, const Lookup& L, Fa
         // Useful only for a pile head one rank lower, of the other colour, with no move of its own;
         // the test does not depend on the target, so either every target is listed or none.
         const int base = (Rank(c) - 1) * 4 + ((c & 2) ? 0 : 2);
-        const bool useful = (L.headPile[base] >= 0 && !HasMoveAsWaste(d, L, base)) ||
-                            (L.headPile[base + 1] >= 0 && !HasMoveAsWaste(d, L, base + 1));
+        const bool useful = (L.headPile[base] >= 0 && !HasMoveAsWaste(L, base)) ||
+                            (L.headPile[base + 1] >= 0 && !HasMoveAsWaste(L, base + 1));
         if (!useful) continue;
         const int i = d.fcount[k] - 1;
         if (c >= 48) {
@@ -418,7 +417,7 @@ bool FastSolver::RunPlayout(const MeasureSettings& settings, SolverRng& rng, boo
                 Deps dep{v > down ? depUpTo[p][v - 1] : 0};
                 for (int i = v; i < n; ++i) {
                     Cand* const start = out;
-                    out = CardMovesOf(m_desk, lookup, p, i, out, dep);
+                    out = i < n - 1 ? CardMovesOf<false>(m_desk, lookup, p, i, out, dep) : CardMovesOf<true>(m_desk, lookup, p, i, out, dep);
                     if (movedCards != 0) out = filterTaken(start, out);
                     for (const Cand* m = start; m != out; ++m) pairs += perTarget[m->toLoc]++;
                     cardEnd[p][i] = static_cast<std::uint8_t>(out - pileCache[p]);

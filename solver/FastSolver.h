@@ -42,7 +42,7 @@ public:
     };
 
     // A candidate move in compact form; the moving card's ID is the same at both ends.
-    struct Cand {
+    struct alignas(8) Cand {  // eight bytes: copied and indexed as one word
         std::uint8_t id;
         std::uint8_t fromStatus;
         std::uint8_t fromLoc;
