@@ -417,14 +417,7 @@ TEST_P(MenuScreenPictures, EveryScreenFitsWithBigEnoughButtons) {
     host.WaitUntilSettled(1200);
     const int w = portrait ? 1080 : 2048, h = portrait ? 1920 : 1536;
     if (!portrait) {
-        eng::InputEvent resize;
-        resize.type = eng::InputEventType::Resize;
-        resize.width = w;
-        resize.height = h;
-        host.App().GetInput().Push(resize);
-        gs->playerStat.setting.OrientationPick = Setting::OrientationLandscape;
-        OrientationManager::Instance()->OnOrientationChanges();
-        host.Step(5);
+        session_test::TurnToLandscape(host, *gs, w, h);
         ASSERT_FALSE(OrientationManager::Instance()->IsPortrait);
     }
     gs->playerStat.setting.LanguagePick = language;

@@ -6,6 +6,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/testing/TestHost.h"
+#include "presentation/OrientationManager.h"
 #include "session/GameStates.h"
 #include "session/MainScene.h"
 #include "session/SavedFiles.h"
@@ -106,6 +107,18 @@ public:
 
     std::unique_ptr<eng::TestHost> host;
 };
+
+// A tablet held sideways (the screen resized to width x height) with the game locked to landscape.
+inline void TurnToLandscape(eng::TestHost& host, GameStates& states, int width, int height) {
+    eng::InputEvent resize;
+    resize.type = eng::InputEventType::Resize;
+    resize.width = width;
+    resize.height = height;
+    host.App().GetInput().Push(resize);
+    states.playerStat.setting.OrientationPick = Setting::OrientationLandscape;
+    OrientationManager::Instance()->OnOrientationChanges();
+    host.Step(5);
+}
 
 // A fixed calendar day for the session while the test runs.
 class FixedToday {

@@ -66,47 +66,35 @@ void SettingUI::OnBeginShow(const std::any& parameter) {
     }
 }
 
-void SettingUI::soundHtoggleClickAction() {
+void SettingUI::FlipSetting(bool Setting::*field, const eng::Ref<HToggle>& toggle, const char* suffix,
+                            const std::function<void(bool)>& effect) {
     Setting* setting = Settings();
     if (!setting) return;
-    setting->Sound = !setting->Sound;
-    if (auto* audio = Existing<AudioManager>()) audio->SoundEffect(setting->Sound);
-    Status(soundHtoggle, setting->Sound);
+    const bool on = !(setting->*field);
+    setting->*field = on;
+    // The effect first: switching the sound off is not heard with a click.
+    if (effect) effect(on);
+    Status(toggle, on);
     ScreenActions::SaveProfile();
     ScreenActions::PlaySound("Button");
-    ScreenActions::SendButton(gameScreen, setting->Sound ? "_sound_on" : "_sound_off");
+    ScreenActions::SendButton(gameScreen, std::string(suffix) + (on ? "_on" : "_off"));
 }
 
-void SettingUI::notiHToggleClickAction() {
-    Setting* setting = Settings();
-    if (!setting) return;
-    setting->Noticification = !setting->Noticification;
-    Status(notiHtoggle, setting->Noticification);
-    ScreenActions::SaveProfile();
-    ScreenActions::PlaySound("Button");
-    ScreenActions::SendButton(gameScreen, setting->Noticification ? "_notification_on" : "_notification_off");
+void SettingUI::soundHtoggleClickAction() {
+    FlipSetting(&Setting::Sound, soundHtoggle, "_sound", [](bool on) {
+        if (auto* audio = Existing<AudioManager>()) audio->SoundEffect(on);
+    });
 }
+
+void SettingUI::notiHToggleClickAction() { FlipSetting(&Setting::Noticification, notiHtoggle, "_notification"); }
 
 void SettingUI::layoutHToggleClickAction() {
-    Setting* setting = Settings();
-    if (!setting) return;
-    setting->LeftHand = !setting->LeftHand;
-    if (GameManager* table = Existing<GameManager>()) table->ChangeHandMode(setting->LeftHand);
-    Status(layoutHtoggle, setting->LeftHand);
-    ScreenActions::SaveProfile();
-    ScreenActions::PlaySound("Button");
-    ScreenActions::SendButton(gameScreen, setting->LeftHand ? "_lefthanded_on" : "_lefthanded_off");
+    FlipSetting(&Setting::LeftHand, layoutHtoggle, "_lefthanded", [](bool on) {
+        if (GameManager* table = Existing<GameManager>()) table->ChangeHandMode(on);
+    });
 }
 
-void SettingUI::askNewDealHToggleClickAction() {
-    Setting* setting = Settings();
-    if (!setting) return;
-    setting->AskNewDeal = !setting->AskNewDeal;
-    Status(askNewDealHtoggle, setting->AskNewDeal);
-    ScreenActions::SaveProfile();
-    ScreenActions::PlaySound("Button");
-    ScreenActions::SendButton(gameScreen, setting->AskNewDeal ? "_asknewdeal_on" : "_asknewdeal_off");
-}
+void SettingUI::askNewDealHToggleClickAction() { FlipSetting(&Setting::AskNewDeal, askNewDealHtoggle, "_asknewdeal"); }
 
 void SettingUI::orientationHToggleClickAction(int index, bool isActionClick) {
     if (!isActionClick || index < 0 || index > 2) return;

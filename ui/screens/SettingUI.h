@@ -5,6 +5,9 @@
 #include "ui/GUIBaseDialogHandler.h"
 
 #include "engine/scene/Ref.h"
+#include "rules/Setting.h"
+
+#include <functional>
 
 class HToggle;
 class HToggleGroup;
@@ -38,4 +41,10 @@ public:
 
 protected:
     void OnDestroy() override;
+
+private:
+    // Turns a switch of the profile's settings over, shows, saves and reports it ("_sound" gives
+    // "_sound_on" / "_sound_off"), after applying `effect` to the new value.
+    void FlipSetting(bool Setting::*field, const eng::Ref<HToggle>& toggle, const char* suffix,
+                     const std::function<void(bool)>& effect = {});
 };
