@@ -1,6 +1,9 @@
 #include "presentation/ThemeConfig.h"
 
+#include "progression/ConfigManager.h"
+
 #include "engine/assets/Resources.h"
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/render/Sprite.h"
 
@@ -14,8 +17,13 @@ eng::Vector2 ReadPos(const nlohmann::json& item, const char* key) {
 }
 } // namespace
 
+ThemeConfig::ThemeConfig() {
+    const auto text = eng::Resources::LoadText("ThemeConfig");
+    *this = Parse(text ? *text : std::string());
+}
+
 ThemeConfig ThemeConfig::Parse(std::string_view text) {
-    ThemeConfig config;
+    ThemeConfig config{Empty{}};
     const auto json = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
     const auto items = json.is_object() ? json.find("ThemeItems") : json.end();
     if (json.is_discarded() || !json.is_object() || items == json.end() || !items->is_array()) {
@@ -50,9 +58,7 @@ void ThemeConfig::LoadIcons() {
 }
 
 ThemeConfig& ThemeConfig::Shared() {
-    static ThemeConfig config = [] {
-        const auto text = eng::Resources::LoadText("ThemeConfig");
-        return Parse(text ? *text : std::string());
-    }();
+    if (eng::Application::Current()) return ConfigManager::Instance()->Asset<ThemeConfig>();
+    static ThemeConfig config;
     return config;
 }

@@ -12,7 +12,13 @@ class ThemeConfig {
 public:
     std::vector<ThemeItem> ThemeItems;
 
-    // The game's list (read once).
+    // Reads the list from the resources (as ConfigManager makes its assets).
+    ThemeConfig();
+    struct Empty {};
+    explicit ThemeConfig(Empty) {}
+
+    // The game's list: ConfigManager's asset (read once per run), or without a running game a
+    // copy of our own.
     static ThemeConfig& Shared();
     static ThemeConfig Parse(std::string_view json);
     // Loads the tiles' pictures (SmallIcon) from the built-in resources, those not loaded yet.

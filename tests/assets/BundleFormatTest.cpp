@@ -3,6 +3,9 @@
 #include "engine/assets/AssetBundleManifest.h"
 #include "engine/assets/Hash128.h"
 #include "engine/assets/Lzma.h"
+#include "engine/core/FileIO.h"
+#include "engine/render/Sprite.h"
+#include "presentation/ThemeConfig.h"
 
 #include <gtest/gtest.h>
 
@@ -129,6 +132,25 @@ TEST(BundleFormat, HashesPrintAndParseAs32HexDigits) {
     EXPECT_NE(eng::Hash128::Of("abd"), hash);
     for (const char* bad : {"", "0011", "zz112233445566778899aabbccddeeff", "00112233445566778899aabbccddeeff0"})
         EXPECT_FALSE(eng::Hash128::Parse(bad)) << bad;
+}
+
+} // namespace
+
+
+namespace {
+
+TEST(ThemeList, TheCommittedListNamesEveryThemeAndABrokenOneLeavesTheBuiltIn) {
+    const auto text = eng::FileIO::ReadText(std::string(SOLITAIRE_SOURCE_DIR) + "/resources/ThemeConfig.json");
+    ASSERT_TRUE(text);
+    const ThemeConfig config = ThemeConfig::Parse(*text);
+    ASSERT_EQ(config.Count(), 8);
+    EXPECT_EQ(config.ThemeItems[0].Name, "Classic");
+    EXPECT_EQ(config.ThemeItems[7].SmallIcon->Name(), "icons/theme7");
+    for (const char* broken : {"", "{}", "{\"ThemeItems\": 3}", "[1,2]", "{\"ThemeItems\": [{\"SmallIcon\": 1}]}"}) {
+        const ThemeConfig fallback = ThemeConfig::Parse(broken);
+        ASSERT_EQ(fallback.Count(), 1) << broken;
+        EXPECT_EQ(fallback.ThemeItems[0].Name, "Classic");
+    }
 }
 
 } // namespace
