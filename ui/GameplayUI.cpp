@@ -1,6 +1,8 @@
 #include "ui/GameplayUI.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/platform/InputEvent.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/CanvasGroup.h"
@@ -147,6 +149,24 @@ void GameplayUI::Update() {
     // Holding undo repeats it, one undo per finished restoring animation (each switches the
     // input blocker on for its length).
     if (isHoldUndo && !UIManager::Instance()->IsInputBlocked()) UndoClick();
+    DesktopKeys();
+}
+
+void GameplayUI::DesktopKeys() {
+    // Keyboard shortcuts of the desktop window, for the table only: not while a dialog is open or
+    // the table is busy with something that blocks touches (Escape is the back key elsewhere).
+    UIManager* ui = UIManager::Instance();
+    if (!ui || ui->IsInputBlocked() || ui->IsAnyDialogShowed()) return;
+    for (const eng::InputEvent& e : eng::Application::Get().GetInput().FrameEvents()) {
+        if (e.type != eng::InputEventType::Key) continue;
+        if (e.key == "Ctrl+Z") UndoClick();
+        else if (e.key == "H") HintsClick();
+        else if (e.key == "N") NewGameButtonClick();
+        else if (e.key == "Space" || e.key == "Return" || e.key == "Keypad Enter") {
+            if (GameManager* table = GameManager::Instance()) table->StockButtonClick();
+        } else continue;
+        return; // one shortcut a frame
+    }
 }
 
 int GameplayUI::CurrentLayout() const { return OrientationManager::Instance()->IsPortrait ? 0 : 1; }

@@ -70,6 +70,8 @@ public:
     void NewGameClick();
     // The new-game button and key: NewGameClick, after asking when a game in progress would be lost.
     void NewGameButtonClick();
+    // Ctrl+Z undo, H hint, N new game, Space or Enter the stock.
+    void DesktopKeys();
     void UpdateThemesNoti();
 
     // Button handlers.

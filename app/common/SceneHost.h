@@ -21,8 +21,9 @@ struct SceneHostOptions {
     int frames = -1;          // headless: frames before the script (default 3); window: close after them
     std::string script;       // headless only
     std::string screenshot;
-    int width = 0;            // 0: headless 1080 x 1920, window 540 x 960
+    int width = 0;            // 0: headless 1080 x 1920, a window that fits the screen
     int height = 0;
+    bool landscape = false;   // the default window's shape
     bool software = false;
     long long seed = -1;
     std::string title = "Solitaire";
@@ -60,6 +61,7 @@ inline int RunSceneWindowed(const SceneHostOptions& o) {
     po.title = o.title;
     if (o.width > 0) po.width = o.width;
     if (o.height > 0) po.height = o.height;
+    po.landscape = o.landscape;
     po.preferHardware = !o.software;
     auto platform = eng::Platform::Create(application, po);
     if (!platform) return 1;

@@ -4,6 +4,7 @@
 #include "app/common/SceneHost.h"
 #include "app/game/PlaceholderScene.h"
 #include "engine/core/Application.h"
+#include "engine/core/FileIO.h"
 #include "engine/core/Folders.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
@@ -13,6 +14,7 @@
 #include "engine/ui/PointerRouter.h"
 #include "session/GameStates.h"
 #include "session/MainScene.h"
+#include "session/SavedFiles.h"
 
 #include <CLI/CLI.hpp>
 
@@ -80,6 +82,17 @@ std::string StartScene(const Options& o) {
     return MainScene::kBootScene;
 }
 
+// The window opens in the shape of the orientation asked for, or else the one the profile keeps
+// (read without side effects: a broken profile is the session's to set aside later).
+bool StoredLandscape(const Options& o) {
+    if (!o.orientation.empty()) return o.orientation == "landscape";
+    const auto text = eng::FileIO::ReadText(eng::Folders::Data() / std::string(SavedFiles::PlayerFileName));
+    if (!text) return false;
+    PlayerStat stat;
+    SavedFiles::ParsePlayerStat(*text, stat);
+    return stat.setting.OrientationPick == Setting::OrientationLandscape;
+}
+
 app::SceneHostOptions HostOptions(const Options& o) {
     app::SceneHostOptions h;
     h.scene = StartScene(o);
@@ -90,6 +103,7 @@ app::SceneHostOptions HostOptions(const Options& o) {
     h.height = o.height;
     h.software = o.software;
     h.seed = o.seed;
+    h.landscape = StoredLandscape(o);
     return h;
 }
 

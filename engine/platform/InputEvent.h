@@ -16,7 +16,8 @@ enum class InputEventType {
     Quit,
     Pause,    // the application went to the background (focus lost, minimised)
     Resume,
-    Key,      // any other key press; `key` holds the key's name ("Space", "F1", "Z"...)
+    Key,      // any other key press; `key` holds the key's name ("Space", "F1", "Z"...), with
+              // "Ctrl+" in front while a Control (or Command) key is held
     Text,     // typed text (UTF-8 in `text`), for the focused text input field
 };
 

@@ -18,9 +18,24 @@ namespace eng {
 
 Platform::Platform(Application& app, bool headless) : m_app(app), m_headless(headless) {}
 
+Vector2Int Platform::FitWindow(int usableW, int usableH, bool landscape) {
+    const double maxW = 0.9 * std::max(1, usableW), maxH = 0.9 * std::max(1, usableH);
+    const double aspect = landscape ? 16.0 / 9.0 : 9.0 / 16.0; // width over height
+    double h = maxH, w = h * aspect;
+    if (w > maxW) {
+        w = maxW;
+        h = w / aspect;
+    }
+    return {std::max(1, int(w)), std::max(1, int(h))};
+}
+
 std::unique_ptr<Platform> Platform::Create(Application& app, const PlatformOptions& options) {
     std::unique_ptr<Platform> platform(new Platform(app, options.headless));
-    const int width = std::max(1, options.width), height = std::max(1, options.height);
+    int width = options.width, height = options.height;
+    if (options.headless && (width <= 0 || height <= 0)) {
+        width = options.landscape ? 1920 : 1080;
+        height = options.landscape ? 1080 : 1920;
+    }
     if (options.headless) {
         auto renderer = SdlRenderer::CreateOffscreen(width, height);
         if (!renderer) return nullptr;
@@ -33,6 +48,14 @@ std::unique_ptr<Platform> Platform::Create(Application& app, const PlatformOptio
             return nullptr;
         }
         platform->m_sdlVideo = true;
+        if (width <= 0 || height <= 0) {
+            // A default window that fits the screen it opens on (a 768-pixel laptop included).
+            SDL_Rect usable{0, 0, 1280, 1024};
+            if (SDL_GetDisplayUsableBounds(0, &usable) != 0) Log::Warning("No usable screen size: {}", SDL_GetError());
+            const Vector2Int fit = FitWindow(usable.w, usable.h, options.landscape);
+            width = fit.x;
+            height = fit.y;
+        }
         SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                                               height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!window) {
@@ -167,6 +190,8 @@ void Platform::PumpEvents() {
             } else {
                 out.type = InputEventType::Key;
                 out.key = SDL_GetKeyName(e.key.keysym.sym);
+                // Shortcuts read "Ctrl+Z" (either Control key; Command on a Mac keyboard too).
+                if (e.key.keysym.mod & (KMOD_CTRL | KMOD_GUI)) out.key = "Ctrl+" + out.key;
             }
             input.Push(out);
             break;

@@ -14,10 +14,19 @@ namespace eng {
 
 class Application;
 
+struct Vector2Int {
+    int x = 0;
+    int y = 0;
+    bool operator==(const Vector2Int&) const = default;
+};
+
 struct PlatformOptions {
     bool headless = false;
-    int width = 540;   // window size in screen pixels (a 1080 x 1920 phone at half size)
-    int height = 960;
+    // Window size in screen pixels; 0 (either) fits the screen: at most 90% of its usable height
+    // (and width), in the shape below (9:16, or 16:9 when `landscape`).
+    int width = 0;
+    int height = 0;
+    bool landscape = false;
     std::string title = "Solitaire";
     bool preferHardware = true;
 };
@@ -47,6 +56,8 @@ public:
     void ApplyOrientationLock();
 
     static std::string Version();
+    // The default window for a screen whose usable area is `usableW` x `usableH` (see above).
+    static Vector2Int FitWindow(int usableW, int usableH, bool landscape);
     // Opens a URL in the system's browser; false (logged) when it cannot.
     static bool OpenUrl(const std::string& url);
 

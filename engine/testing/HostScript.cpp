@@ -63,7 +63,7 @@ std::optional<HostScript> HostScript::Parse(std::string_view text, std::string* 
     // The argument counts each command takes (a point is two numbers, a path one word).
     static const std::map<std::string, std::pair<std::size_t, std::size_t>, std::less<>> arity{
         {"wait", {1, 1}},  {"settle", {0, 0}}, {"tap", {1, 2}},  {"press", {1, 2}},      {"move", {2, 2}},
-        {"release", {0, 2}}, {"drag", {3, 3}}, {"dragto", {2, 2}}, {"back", {0, 0}}, {"screenshot", {1, 1}}};
+        {"release", {0, 2}}, {"drag", {3, 3}}, {"dragto", {2, 2}}, {"back", {0, 0}}, {"key", {1, 1}}, {"screenshot", {1, 1}}};
     HostScript script;
     int lineNumber = 0;
     std::size_t start = 0;
@@ -150,6 +150,8 @@ bool HostScript::Run(TestHost& host) const {
             ok = host.DragTo(c.args[0], c.args[1]);
         } else if (c.verb == "back") {
             host.PressBack();
+        } else if (c.verb == "key") {
+            host.PressKey(c.args[0]);
         } else if (c.verb == "screenshot") {
             ok = host.SaveScreenshot(c.args[0]);
         }

@@ -13,6 +13,7 @@
 //   drag PATH X Y          drag it to the screen point (X, Y)
 //   dragto PATH TARGET     drag it so that it comes to rest on the object at TARGET
 //   back                   the back key
+//   key NAME               a key press by its name ("Space", "H", "Ctrl+Z"), one frame
 //   screenshot FILE        write the current frame as PNG
 // Paths are object paths as GameObject::Find takes them ("Canvas/Menu/Play"); a path with
 // spaces may be written in double quotes.

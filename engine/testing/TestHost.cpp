@@ -114,6 +114,14 @@ void TestHost::PressBack() {
     Step();
 }
 
+void TestHost::PressKey(std::string_view name) {
+    InputEvent e;
+    e.type = InputEventType::Key;
+    e.key = std::string(name);
+    m_app->GetInput().Push(e);
+    Step();
+}
+
 bool TestHost::TapAt(Vector2 p) {
     PointerDown(p);
     Step();

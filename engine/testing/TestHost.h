@@ -77,6 +77,8 @@ public:
     void PointerMove(Vector2 at, int pointerId = 0);
     void PointerUp(Vector2 at, int pointerId = 0);
     void PressBack();
+    // A key press by name (as the platform names keys: "Space", "H", "Ctrl+Z"), then a frame.
+    void PressKey(std::string_view name);
 
     // Draws the current frame; nullptr when rendering is off.
     std::shared_ptr<Texture> Screenshot();

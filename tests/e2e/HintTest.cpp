@@ -102,7 +102,7 @@ protected:
     void PressKey() {
         eng::InputEvent e;
         e.type = eng::InputEventType::Key;
-        e.key = "Space";
+        e.key = "F1"; // any key that is not a table shortcut
         Host().App().GetInput().Push(e);
     }
 };
@@ -249,6 +249,35 @@ TEST_F(Hint, SettleWaitsForTheWholeHintAndForACardTurning) {
     EXPECT_TRUE(gm->CardMoving.empty());
     EXPECT_EQ(gm->CurrentDeskData().Piles[0]._list.back().status, cardStatus::topOfPile);
     EXPECT_TRUE(gm->cardsList[1]->IsShowingFront());
+}
+
+} // namespace
+
+namespace {
+
+// The desktop keys: Space deals from the stock, Ctrl+Z takes it back, H shows a hint; none of them
+// acts while a dialog is open.
+TEST_F(Hint, DesktopKeysPlayTheTable) {
+    Lay(ThreeMoveDesk(), true, gamesModeState::Random);
+    gs->currentGameState.deskData = gm->CurrentDeskData();
+    const std::size_t stock = gm->CurrentDeskData().Stock.size();
+    ASSERT_GT(stock, 0u);
+    Host().PressKey("Space");
+    Host().WaitUntilSettled(600);
+    EXPECT_EQ(gm->CurrentDeskData().Stock.size(), stock - 1);
+    Host().PressKey("Ctrl+Z");
+    Host().WaitUntilSettled(600);
+    EXPECT_EQ(gm->CurrentDeskData().Stock.size(), stock);
+    Host().PressKey("Z"); // without Control, nothing
+    Host().PressKey("H");
+    EXPECT_TRUE(Am()->isHint);
+    Host().WaitUntilSettled(900);
+    Host().PressBack(); // the quit box
+    Host().WaitUntilSettled(300);
+    ASSERT_TRUE(UIManager::Instance()->IsAnyDialogShowed());
+    Host().PressKey("Return");
+    Host().WaitUntilSettled(300);
+    EXPECT_EQ(gm->CurrentDeskData().Stock.size(), stock) << "a key under a dialog does nothing";
 }
 
 } // namespace
