@@ -7,6 +7,7 @@
 
 #include "progression/ConfigManager.h"
 #include "ui/GameplayUI.h"
+#include "ui/HToggle.h"
 #include "ui/HEventSystem.h"
 #include "ui/LocalizationManager.h"
 #include "ui/UIManager.h"
@@ -16,6 +17,7 @@
 #include "ui/screens/LevelSliderView.h"
 #include "ui/screens/Draw1Stats.h"
 #include "ui/screens/RecentGamesChart.h"
+#include "ui/screens/ProfilesUI.h"
 #include "ui/screens/StattisticUI.h"
 #include "ui/screens/VegasStats.h"
 #include "ui/screens/WinUI.h"
@@ -387,4 +389,65 @@ TEST_F(Progression, StatisticsShowEveryFigureAndResetAsksFirst) {
     EXPECT_EQ(stat.Exp, 700);
     EXPECT_EQ(stat.Trophy, 6);
     EXPECT_EQ(stats->draw1StatsScript->GamePlayed->GetText(), "0");
+}
+
+// The profile opened from the result dialog draws above it; a title and an avatar picked there
+// show under the name at once, in the result dialog too, and are kept in the profile.
+TEST_F(Progression, TitlesAndAvatarsArePickedOnTheProfile) {
+    gs->playerStat.Exp = 700;  // level 6: the titles of levels 1, 3 and 5 are open
+    gs->playerStat.isNotiProfile = true;
+    for (const Look& look : kLooks) {
+        SCOPED_TRACE(look.name);
+        Apply(look);
+        ui->ShowDialog(GameScreen::Profiles, GameScreen::Menu);
+        host().WaitUntilSettled(600);
+        Shot(std::string("profile-titles-") + look.name);
+        Find<ProfilesUI>()->OnTabClick(1, true);
+        host().WaitUntil([&] { return !Find<ProfilesUI>()->horizontalScrollSnap->IsMoving(); }, 120);
+        host().WaitUntilSettled(600);
+        Shot(std::string("profile-avatars-") + look.name);
+        Find<ProfilesUI>()->OnTabClick(0, true);
+        ui->HideDialog(GameScreen::Profiles);
+        host().WaitUntilSettled(600);
+    }
+    LocalizationManager::Instance()->LoadLocalizedText(0);
+    WinUiData result;
+    result.lastLevel = result.nextLevel = gs->GetLevelInfo();
+    result.lastIsShowNotiProfile = true;
+    ui->ShowDialog(GameScreen::Result, result);
+    host().WaitUntilSettled(600);
+    ASSERT_TRUE(host().Tap("Result/UIContent/LevelSlider/AvatarButton"));
+    host().WaitUntilSettled(600);
+    ASSERT_TRUE(ui->IsActiveDialog(GameScreen::Profiles));
+    EXPECT_FALSE(gs->playerStat.isNotiProfile) << "seen";
+    auto* profile = Find<ProfilesUI>();
+    const auto* resultDialog = ui->GetDialog(GameScreen::Result)->GetGameObject();
+    const auto* profileDialog = ui->GetDialog(GameScreen::Profiles)->GetGameObject();
+    EXPECT_GT(profileDialog->GetSiblingIndex(), resultDialog->GetSiblingIndex()) << "the profile draws above the result";
+    // Level 6 shows the 3 open titles and 5 more, locked.
+    EXPECT_EQ(profile->ShownTitleRows(), 8);
+    EXPECT_EQ(profile->titleList[3].TitleText->Text(), "Locked title");
+    EXPECT_TRUE(profile->titleList[3].hToggle->isDisable);
+    EXPECT_EQ(profile->titleList[2].TitleText->Text(), "Patient Player");
+    EXPECT_EQ(profile->titleList[2].ConditionText->GetText(), "Lv 5");
+
+    ASSERT_TRUE(host().Tap(profile->titleList[2].hToggle->GetGameObject()->Path()));
+    host().Tap(profile->titleList[4].hToggle->GetGameObject()->Path());  // locked: nothing
+    host().Step(2);
+    EXPECT_EQ(gs->playerStat.setting.TitlePick, 2);
+    profile->OnTabClick(1, true);
+    host().WaitUntil([&] { return !profile->horizontalScrollSnap->IsMoving(); }, 120);
+    ASSERT_GE(profile->AvatarList.size(), 12u);
+    ASSERT_TRUE(host().Tap(profile->AvatarList[7].hToggle->GetGameObject()->Path()));
+    host().Step(2);
+    EXPECT_EQ(gs->playerStat.setting.AvatarPick, 7);
+    auto* bar = Find<WinUI>()->levelSliderView;
+    EXPECT_EQ(bar->TitleText->GetText(), "Patient Player");
+    EXPECT_EQ(bar->AvatarImage->GetSprite(), ConfigManager::Instance()->AvatarSprite(7));
+    Shot("profile-picked");
+    host().Step(2);
+    PlayerStat saved;
+    ASSERT_EQ(SavedFiles(data.Path()).LoadPlayerStat(saved), SavedFileLoad::Loaded);
+    EXPECT_EQ(saved.setting.TitlePick, 2);
+    EXPECT_EQ(saved.setting.AvatarPick, 7);
 }

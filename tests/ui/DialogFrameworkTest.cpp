@@ -5,6 +5,7 @@
 #include "ui/GUIDialogBase.h"
 #include "ui/MessageBoxData.h"
 #include "ui/UIManager.h"
+#include "ui/screens/PopUpTemplate.h"
 #include "ui/UIMessageBox.h"
 #include "ui/Xlabel.h"
 #include "ui/screens/ScreenWidgets.h"
@@ -403,8 +404,11 @@ TEST_F(Dialogs, GameIsPausedFromTheFirstShowUntilTheLastHideHasFinished) {
 }
 
 TEST_F(Dialogs, ScreensWithoutATemplateOrWithoutADialogAreReportedOnceAndLeaveTheGameUsable) {
+    // Every screen has its template now: the profile's is taken away, the message box kept.
+    eng::Templates::Clear();
+    eng::Templates::Register("Dialogs/PopUp", BuildPopUpTemplate);
     for (int i = 0; i < 3; ++i) {
-        ui->ShowDialog(GameScreen::Profiles); // a screen still to come
+        ui->ShowDialog(GameScreen::Profiles); // a screen without its template
         ui->ShowDialog(GameScreen::HowtoWin);  // no dialog at all
         ui->HideDialog(GameScreen::HowtoWin);
         host.Step();
@@ -605,7 +609,7 @@ TEST_F(Dialogs, PreLoadLoadsEveryTemplateOutOfSightAndFindsTheMessageBox) {
     EXPECT_TRUE(ui->isPreLoadDone);
     EXPECT_NE(ui->uiMessageBoxScript.Get(), nullptr);
     EXPECT_EQ(Status(GameScreen::PopUp), GUIDialogBase::Loaded);
-    EXPECT_EQ(Status(GameScreen::Profiles), GUIDialogBase::Unloaded);
+    EXPECT_EQ(Status(GameScreen::Profiles), GUIDialogBase::Loaded);
     EXPECT_EQ(host.Find("UIRoot/PopUpDialog/PopUp"), nullptr); // loaded, not seen
     EXPECT_TRUE(TableTapWorks());
     ui->ShowPopUp("Popup_Login_text", "Popup_Login_title", nullptr, "Popup_Login_yes_text", false);

@@ -8,6 +8,7 @@
 #include "ui/screens/LeaderboardTemplate.h"
 #include "ui/screens/MenuTemplate.h"
 #include "ui/screens/PopUpTemplate.h"
+#include "ui/screens/ProfilesTemplate.h"
 #include "ui/screens/RatingTemplate.h"
 #include "ui/screens/SettingTemplate.h"
 #include "ui/screens/StatisticTemplate.h"
@@ -38,6 +39,7 @@ constexpr ScreenTemplate kScreenTemplates[] = {
     {"Dialogs/Themes", BuildThemesTemplate},
     {"Dialogs/DailyChallenge", BuildDailyTemplate},
     {"Dialogs/Statistic", BuildStatisticTemplate},
+    {"Dialogs/Profiles", BuildProfilesTemplate},
 };
 
 } // namespace
