@@ -4,6 +4,7 @@
 #include "tests/table/TableHost.h"
 
 #include "services/AnalyticsLog.h"
+#include "services/EventsSummary.h"
 #include "services/TrackingHelper.h"
 #include "services/TrackingLog.h"
 #include "table/GameManager.h"
@@ -269,4 +270,16 @@ TEST(AnalyticsFile, RotatesAtItsLimitAndPostsToACollectorThatMayBeDown) {
         app.Step(1.0f / 60.0f);
     }
     EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(2));
+
+    // A line cut by a kill stays a malformed line of its own; the next event starts a fresh one.
+    session_test::WriteFile(data.Path() / "c.jsonl", "{\"time\":\"2026-01-01T00:00:00\",\"event\":\"cut");
+    {
+        AnalyticsLog cut(data.Path() / "c.jsonl", 1 << 20, 1, "");
+        ASSERT_TRUE(cut.Append({{"time", "2026-01-01T00:00:01"}, {"event", "after"}}));
+    }
+    std::istringstream lines(session_test::ReadFile(data.Path() / "c.jsonl"));
+    EventsSummary summary;
+    summary.Read(lines);
+    EXPECT_EQ(summary.events, 1);
+    EXPECT_EQ(summary.malformed, 1);
 }
