@@ -1,6 +1,6 @@
 #include "rules/RecordJson.h"
 
-#include "rules/JsonInteger.h"
+#include "engine/core/JsonInteger.h"
 
 #include <charconv>
 #include <cmath>
@@ -44,8 +44,8 @@ const Json* Find(const Json& j, std::string_view key) {
     return it == j.end() ? nullptr : &*it;
 }
 
-bool AsInt(const Json& v, std::int32_t& out) { return RulesJson::ReadIntegerValue(v, out); }
-bool AsLong(const Json& v, std::int64_t& out) { return RulesJson::ReadIntegerValue(v, out); }
+bool AsInt(const Json& v, std::int32_t& out) { return eng::ReadIntegerValue(v, out); }
+bool AsLong(const Json& v, std::int64_t& out) { return eng::ReadIntegerValue(v, out); }
 
 bool AsFloat(const Json& v, float& out) {
     if (!v.is_number()) return false;

@@ -4,11 +4,11 @@
 // or a value of the wrong type keeps the record's current value, unknown keys are ignored) and
 // never throws. Text goes through the bounded reader, so a hostile file is refused, not obeyed.
 #include "engine/core/BoundedReader.h"
+#include "engine/core/JsonInteger.h"
 #include "rules/CardData.h"
 #include "rules/CardDataList.h"
 #include "rules/ChallengeCardInfo.h"
 #include "rules/DeskData.h"
-#include "rules/JsonInteger.h"
 #include "rules/MoveData.h"
 #include "rules/RecordFields.h"
 #include "rules/intList.h"
@@ -23,7 +23,7 @@ namespace RulesJson {
 // Reads an int32 from a JSON value when it is an integral number in range.
 template <class J>
 bool ReadIntValue(const J& v, std::int32_t& out) {
-    return ReadIntegerValue(v, out);
+    return eng::ReadIntegerValue(v, out);
 }
 
 // Compact text with keys in declared order.

@@ -1,7 +1,10 @@
 #pragma once
 // JSON helpers over nlohmann's ordered_json (records keep their declared key order, compact).
 // Reading is lenient: a missing key keeps the field's current value, unknown keys are ignored,
-// and a value of the wrong type keeps the current value too (ReadField returns false then).
+// and a value of the wrong type or out of the field's range keeps the current value too
+// (ReadField returns false then). Integers convert as the saved records' do (JsonInteger.h).
+#include "engine/core/JsonInteger.h"
+
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
@@ -41,17 +44,14 @@ public:
             if (!v.is_boolean()) return false;
             field = v.get<bool>();
             return true;
-        } else if constexpr (std::is_integral_v<T> || std::is_enum_v<T>) {
-            if (!v.is_number_integer()) {
-                // 3.0 reads as 3, 3.5 does not.
-                if (!v.is_number_float()) return false;
-                const double d = v.get<double>();
-                if (d != static_cast<double>(static_cast<long long>(d))) return false;
-                field = static_cast<T>(static_cast<long long>(d));
-                return true;
-            }
-            field = static_cast<T>(v.get<long long>());
+        } else if constexpr (std::is_enum_v<T>) {
+            std::underlying_type_t<T> value{};
+            if (!ReadIntegerValue(v, value)) return false;
+            field = static_cast<T>(value);
             return true;
+        } else if constexpr (std::is_integral_v<T>) {
+            // 3.0 reads as 3; 3.5 and numbers out of T's range do not.
+            return ReadIntegerValue(v, field);
         } else if constexpr (std::is_floating_point_v<T>) {
             if (!v.is_number()) return false;
             field = v.get<T>();

@@ -65,6 +65,14 @@ TEST(JsonTest, LenientReadingKeepsCurrentValues) {
     EXPECT_EQ(ok, (std::vector<int>{4, 5}));
     EXPECT_EQ(whole, 3);
     EXPECT_EQ(half, 1);
+    // A number outside the field's range is refused, never wrapped (4294967297 is not 1).
+    auto big = eng::Json::Parse(R"({"n": 4294967297, "m": -1})");
+    int n = 5;
+    unsigned m = 6;
+    EXPECT_FALSE(eng::Json::ReadField(*big, "n", n));
+    EXPECT_FALSE(eng::Json::ReadField(*big, "m", m));
+    EXPECT_EQ(n, 5);
+    EXPECT_EQ(m, 6u);
     EXPECT_FALSE(eng::Json::Parse("{not json"));
     eng::ordered_json record;
     record["z"] = 1;

@@ -1,12 +1,13 @@
 #pragma once
-// The one conversion of a JSON number to a fixed-width integer that every lenient reader of the
-// rules records uses: integral numbers in range are taken (3 and 3.0), anything else is refused
-// and leaves `out` as it was.
+// The one conversion of a JSON number to a fixed-width integer that every lenient reader uses
+// (the engine's Json::ReadField and the saved records' field lists): integral numbers in range
+// are taken (3 and 3.0), anything else is refused and leaves `out` as it was. Header-only, std
+// and any nlohmann JSON type, so the rules core uses it without the engine.
 #include <cmath>
 #include <cstdint>
 #include <limits>
 
-namespace RulesJson {
+namespace eng {
 
 template <class Int, class J>
 bool ReadIntegerValue(const J& v, Int& out) {
@@ -35,4 +36,4 @@ bool ReadIntegerValue(const J& v, Int& out) {
     return false;
 }
 
-} // namespace RulesJson
+} // namespace eng
