@@ -25,6 +25,10 @@ public:
     std::int32_t OrientationPick = OrientationPortrait;
     // Ask before a new deal abandons a game with counted moves (it would count as lost).
     bool AskNewDeal = true;
+    // The hint shows the next move of a winning line found by the exact solver.
+    bool ExactHint = true;
+    // Shows under the top bar whether the desk can still be won (each verdict counts as a hint).
+    bool WinnableIndicator = false;
 
     // Picks outside what the game can show (an unknown language or orientation code, a negative
     // theme, avatar or title) keep their current value.
@@ -42,6 +46,8 @@ public:
         v("LanguagePick", self.LanguagePick, RecordJson::Range{0, 1});
         v("OrientationPick", self.OrientationPick, RecordJson::Range{OrientationPortrait, OrientationAuto});
         v("AskNewDeal", self.AskNewDeal);
+        v("ExactHint", self.ExactHint);
+        v("WinnableIndicator", self.WinnableIndicator);
     }
     // Only the three orientation codes.
     static void Check(Setting& self, RecordJson::JsonReadLog* log);

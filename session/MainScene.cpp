@@ -7,6 +7,7 @@
 #include "presentation/PresentationScene.h"
 #include "services/ServicesScene.h"
 #include "session/BootGame.h"
+#include "session/ExactAdvisor.h"
 #include "session/GameStates.h"
 #include "table/GameManager.h"
 #include "table/TableScene.h"
@@ -26,5 +27,7 @@ void MainScene::Register() {
         BuildHud(scene);
         BuildDialogs(scene);
         BuildServices(scene);
+        // The exact solver behind the hint, "still winnable?" and "no more moves".
+        scene.CreateRoot("ExactAdvisor")->AddComponent<ExactAdvisor>();
     });
 }

@@ -245,17 +245,15 @@ void GameplayUI::RetextLabels() {
 void GameplayUI::HintsClick() {
     GameStates* states = GameStates::Instance();
     GameRules::Count(states->currentGameState.HintCount, 1);
+    // The exact hint answers when its setting is on and the solver knows the desk.
+    if (exactHint && exactHint()) return;
+    MoveFinderHint();
+}
+
+void GameplayUI::MoveFinderHint() {
     const std::vector<MoveData> hint = GameManager::Instance()->GetHint();
     if (GameRules::IsNoMoveMarker(hint)) {
         eng::Log::Info("Ovov hint: no move left (gameplay_stage_lose)");
-        if (auto* tracking = Existing<TrackingLog>()) {
-            const auto& game = states->currentGameState;
-            tracking->Send("gameplay_stage_lose",
-                           EndOfGame::GameplayTrackingPairs(
-                               game, states->playerStat.setting.Draw1,
-                               {{"gameplay_progression", EndOfGame::gameplay_progression(game.deskData)}}));
-            if (tracking->trackingHelper) tracking->trackingHelper->Count("gameplay_stage_lose");
-        }
         ShowAnnouncement(LocalizationManager::Instance()->GetLocalizedValue("Gameplay_Hint_NoMove"));
         AudioManager::Instance()->Play("Error feedback");
         return;

@@ -57,6 +57,8 @@ public:
     std::vector<std::pair<eng::Text*, std::string>> localizedLabels;
     // Starts the automatic finish instead of the table's auto-complete (tests, tools).
     std::function<void()> onAutoComplete;
+    // The exact hint (set by the exact solver's owner): true when it answered the press.
+    std::function<bool()> exactHint;
 
     // Display, called by the game state owner and the table.
     void UpdateStep();
@@ -76,6 +78,8 @@ public:
 
     // Button handlers.
     void HintsClick();
+    // The move finder's hint (every useful move, or the stock, or "no move").
+    void MoveFinderHint();
     void UndoDown();
     void UndoUp();
     void UndoClick();

@@ -77,8 +77,13 @@ DeskData WasteOnlyDesk() {
     return tabletest::MakeDesk(spec);
 }
 
+// The move finder's hint (the exact hint has tests of its own).
 class Hint : public e2e::GameTest {
 protected:
+    void SetUp() override {
+        e2e::GameTest::SetUp();
+        gs->playerStat.setting.ExactHint = false;
+    }
     AnimationManager* Am() { return AnimationManager::Instance(); }
     std::string Expected(int i, int n) {
         return LocalizationManager::FormatText(LocalizationManager::Instance()->GetLocalizedValue("Gameplay_Hint_Text"),

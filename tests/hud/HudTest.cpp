@@ -13,11 +13,13 @@
 #include "presentation/AudioManager.h"
 #include "presentation/OrientationManager.h"
 #include "rules/GameRules.h"
+#include "session/ExactAdvisor.h"
 #include "table/GameManager.h"
 #include "ui/GameplayUI.h"
 #include "ui/HEventSystem.h"
 #include "ui/LocalizationManager.h"
 #include "ui/UIManager.h"
+#include "util/Existing.h"
 #include "util/GameObjectUtils.h"
 
 #include <gtest/gtest.h>
@@ -134,6 +136,9 @@ TEST_F(Hud, DailyLabelNamesTheDayInEachLanguagesOrder) {
 }
 
 TEST_F(Hud, HintWithNothingLeftAnnouncesAndCountsButStartsNoAnimation) {
+    // The move finder's hint alone: no exact hint, and no "no more moves" offer over the table.
+    gs->playerStat.setting.ExactHint = false;
+    if (auto* exact = Existing<ExactAdvisor>()) exact->GetGameObject()->SetActive(false);
     Lay(DeadDesk());
     ASSERT_TRUE(GameRules::IsNoMoveMarker(gm->GetHint()));
     const int before = gs->currentGameState.HintCount;

@@ -23,7 +23,8 @@ std::vector<std::string> Keys(const Json& j) {
 TEST(SaveRecords, InitialRecordsHaveTheExactFileForm) {
     EXPECT_EQ(ToJson(Setting{}).dump(),
               R"({"Music":true,"Sound":true,"Noticification":false,"LeftHand":false,"Draw1":true,"ThemesPick":0,)"
-              R"("AvatarPick":0,"TitlePick":0,"LanguagePick":0,"OrientationPick":1,"AskNewDeal":true})");
+              R"("AvatarPick":0,"TitlePick":0,"LanguagePick":0,"OrientationPick":1,"AskNewDeal":true,"ExactHint":true,)"
+              R"("WinnableIndicator":false})");
     EXPECT_EQ(ToJson(DeskDatahistory{}).dump(),
               R"({"deskData":{"Piles":[],"Waste":[],"Foundations":[],"Stock":[]},"score":0,"rerollCount":0,)"
               R"("CardID":-1,"ParentID":-1,"LastPos":{"x":0,"y":0,"z":0},"ParentStatus":3})");

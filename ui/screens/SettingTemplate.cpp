@@ -13,9 +13,9 @@
 using namespace ScreenWidgets;
 
 namespace {
-constexpr eng::Vector2 kPanel{940.0f, 1110.0f};
+constexpr eng::Vector2 kPanel{940.0f, 1280.0f};
 constexpr float kRowWidth = 800.0f;
-constexpr float kRowStep = 132.0f;
+constexpr float kRowStep = 121.0f;
 constexpr eng::Vector2 kChoice{262.0f, 124.0f};
 constexpr eng::Vector2 kLinkButton{270.0f, 130.0f};
 } // namespace
@@ -38,8 +38,11 @@ void BuildSettingTemplate(eng::GameObject& root) {
         {"toggleLeftHand", "Setting_LeftHand", &SettingUI::layoutHtoggle, &SettingUI::layoutHToggleClickAction},
         {"toggleAskNewDeal", "Setting_AskNewDeal", &SettingUI::askNewDealHtoggle,
          &SettingUI::askNewDealHToggleClickAction},
+        {"toggleExactHint", "Setting_ExactHint", &SettingUI::exactHintHtoggle, &SettingUI::exactHintHToggleClickAction},
+        {"toggleWinnable", "Setting_WinnableIndicator", &SettingUI::winnableHtoggle,
+         &SettingUI::winnableHToggleClickAction},
     };
-    float y = top - 210.0f;
+    float y = top - 205.0f;
     for (const Row& row : rows) {
         HToggle* toggle = AddSwitchRow(panel, row.name, row.key, kRowWidth, {0.0f, y});
         settings->*row.field = toggle;
@@ -49,14 +52,14 @@ void BuildSettingTemplate(eng::GameObject& root) {
     }
 
     AddCaption(panel, "txtOrientation", "Setting_Orientation", {kRowWidth, 64.0f}, {0.0f, y + 8.0f}, 44.0f, true);
-    y -= 96.0f;
+    y -= 86.0f;
     auto* group = panel->AddComponent<HToggleGroup>();
     group->hToggles = {AddChoice(panel, "togglePortrait", "Setting_Portrait", kChoice, {-270.0f, y}),
                        AddChoice(panel, "toggleLandscape", "Setting_Landscape", kChoice, {0.0f, y}),
                        AddChoice(panel, "toggleAuto", "Setting_AutoRotate", kChoice, {270.0f, y})};
     settings->orientationHtoggleGroup = group;
 
-    y -= 180.0f;
+    y -= 150.0f;
     struct Link {
         const char* name;
         const char* key;

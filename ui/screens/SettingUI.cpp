@@ -53,6 +53,8 @@ void SettingUI::OnBeginShow(const std::any& parameter) {
     Status(notiHtoggle, setting->Noticification);
     Status(layoutHtoggle, setting->LeftHand);
     Status(askNewDealHtoggle, setting->AskNewDeal);
+    Status(exactHintHtoggle, setting->ExactHint);
+    Status(winnableHtoggle, setting->WinnableIndicator);
     HToggleGroup* group = orientationHtoggleGroup.Get();
     if (!group) return;
     const int index = OrientationToggleOf(setting->OrientationPick);
@@ -95,6 +97,12 @@ void SettingUI::layoutHToggleClickAction() {
 }
 
 void SettingUI::askNewDealHToggleClickAction() { FlipSetting(&Setting::AskNewDeal, askNewDealHtoggle, "_asknewdeal"); }
+
+void SettingUI::exactHintHToggleClickAction() { FlipSetting(&Setting::ExactHint, exactHintHtoggle, "_exacthint"); }
+
+void SettingUI::winnableHToggleClickAction() {
+    FlipSetting(&Setting::WinnableIndicator, winnableHtoggle, "_winnable");
+}
 
 void SettingUI::orientationHToggleClickAction(int index, bool isActionClick) {
     if (!isActionClick || index < 0 || index > 2) return;

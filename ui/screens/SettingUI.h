@@ -18,6 +18,8 @@ public:
     eng::Ref<HToggle> notiHtoggle;
     eng::Ref<HToggle> layoutHtoggle;
     eng::Ref<HToggle> askNewDealHtoggle;
+    eng::Ref<HToggle> exactHintHtoggle;
+    eng::Ref<HToggle> winnableHtoggle;
     eng::Ref<HToggleGroup> orientationHtoggleGroup; // 0 portrait, 1 landscape, 2 automatic
 
     // The toggle of an orientation code (1, 3, 5), or -1 for a code the game does not know.
@@ -30,6 +32,8 @@ public:
     void notiHToggleClickAction();
     void layoutHToggleClickAction();
     void askNewDealHToggleClickAction();
+    void exactHintHToggleClickAction();
+    void winnableHToggleClickAction();
     void orientationHToggleClickAction(int index, bool isActionClick);
     void OnBntMoreGameClick();
     void OnBntRateUSClick();
