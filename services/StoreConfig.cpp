@@ -99,6 +99,7 @@ std::optional<std::string> StoreConfig::Decipher(const std::string& rawText, con
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
     if (text.size() > kMaxText || text.rfind(Prefix, 0) != 0) return fail("not an enciphered store configuration");
     const std::string body = text.substr(std::char_traits<char>::length(Prefix));
+    if (body.empty()) return fail("damaged text");
     std::vector<unsigned char> blob(body.size());
     std::size_t length = 0;
     if (sodium_base642bin(blob.data(), blob.size(), body.data(), body.size(), nullptr, &length, nullptr,
