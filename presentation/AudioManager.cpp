@@ -7,8 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tweens.h"
-#include "presentation/SceneLookup.h"
-#include "session/GameStates.h"
+#include "util/GameSession.h"
 
 #include <fmt/format.h>
 
@@ -66,8 +65,8 @@ void AudioManager::Update() {
 }
 
 bool AudioManager::IsAutoPlaying() {
-    GameStates* states = SceneLookup::FindExisting(m_gameStates);
-    return states && states->currentGameState.isAutoPlay;
+    GameSession* states = GameSession::Find();
+    return states && states->Game().isAutoPlay;
 }
 
 void AudioManager::Play(const std::string& sound) {

@@ -15,7 +15,6 @@
 namespace eng {
 class AudioSource;
 }
-class GameStates;
 
 class AudioManager : public MonoSingleton<AudioManager> {
 public:
@@ -57,5 +56,4 @@ protected:
 
 private:
     bool IsAutoPlaying();
-    eng::Ref<GameStates> m_gameStates;
 };

@@ -4,10 +4,9 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Screen.h"
 #include "engine/scene/GameObject.h"
-#include "presentation/SceneLookup.h"
-#include "session/GameStates.h"
 #include "ui/HEventSystem.h"
 #include "util/GameObjectUtils.h"
+#include "util/GameSession.h"
 
 void OrientationManager::Awake() {
     HEventSystem::Instance()->OnOrientationChanges.Subscribe([this] { OnOrientationChanges(); }, this);
@@ -17,8 +16,8 @@ void OrientationManager::OnDestroy() {
     if (auto* hub = HEventSystem::Instance()) hub->UnsubscribeAll(this);
 }
 
-GameStates* OrientationManager::States() {
-    gameStates = SceneLookup::FindExisting(m_gameStates);
+GameSession* OrientationManager::States() {
+    gameStates = GameSession::Find();
     return gameStates;
 }
 
@@ -36,10 +35,10 @@ void OrientationManager::Announce() { HEventSystem::Instance()->OnOrientationHav
 void OrientationManager::OnOrientationChanges() {
     eng::Application& app = eng::Application::Get();
     eng::Screen& screen = app.GetScreen();
-    GameStates* states = States();
+    GameSession* states = States();
     int pick = kPortrait;
     if (states) {
-        pick = states->playerStat.setting.OrientationPick;
+        pick = states->Profile().setting.OrientationPick;
     } else {
         eng::Log::Warning("Orientation: no game state to read the choice from; using portrait");
     }
@@ -67,9 +66,9 @@ void OrientationManager::OnOrientationChanges() {
 }
 
 void OrientationManager::Update() {
-    GameStates* states = States();
-    if (!states || !states->isLoadPlayerStat) return;
-    if (states->playerStat.setting.OrientationPick != kAutoRotation) return;
+    GameSession* states = States();
+    if (!states || !states->IsProfileRead()) return;
+    if (states->Profile().setting.OrientationPick != kAutoRotation) return;
     eng::Application& app = eng::Application::Get();
     // The first reading waits for the frame after the choice.
     if (!isRecheckRotation && app.GetTime().FrameCount() == m_autoEnteredFrame) return;

@@ -15,7 +15,7 @@
 namespace eng {
 class Screen;
 }
-class GameStates;
+class GameSession;
 
 class OrientationManager : public MonoSingleton<OrientationManager> {
 public:
@@ -29,7 +29,7 @@ public:
 
     bool isRecheckRotation = false;
     int currentDeviceOrientation = kLandscapeLeft;
-    GameStates* gameStates = nullptr; // taken from the scene when needed
+    GameSession* gameStates = nullptr; // taken from the scene when needed
     bool IsPortrait = true;
 
     // The device's orientation code now. Defaults to the screen's shape (1 or 3); a test or a
@@ -49,10 +49,9 @@ protected:
     void OnDestroy() override;
 
 private:
-    GameStates* States();
+    GameSession* States();
     int DeviceOrientation() const;
     void Announce();
-    eng::Ref<GameStates> m_gameStates;
     std::uint64_t m_autoEnteredFrame = 0; // the frame automatic mode was entered: no reading then
 };
 

@@ -23,6 +23,7 @@
 #include "ui/GameplayUI.h"
 #include "ui/HEventSystem.h"
 #include "ui/UIManager.h"
+#include "presentation/SceneLookup.h"
 #include "util/Existing.h"
 
 #include <algorithm>
@@ -31,6 +32,17 @@
 #include <limits>
 
 namespace {
+
+// The table, the presentation and the interface reach the session through GameSession; this links
+// them to the one in the scenes.
+[[maybe_unused]] const bool g_sessionProvided = [] {
+    GameSession::Provide([]() -> GameSession* { return GameStates::Instance(); },
+                         []() -> GameSession* {
+                             static eng::Ref<GameStates> cache;
+                             return SceneLookup::FindExisting(cache);
+                         });
+    return true;
+}();
 
 std::int32_t Clamp32(std::int64_t v) {
     return static_cast<std::int32_t>(

@@ -14,6 +14,7 @@
 #include "progression/ResourcesDeskPath.h"
 #include "rules/CurrentGameState.h"
 #include "rules/PlayerStat.h"
+#include "util/GameSession.h"
 #include "util/MonoSingleton.h"
 
 #include <chrono>
@@ -27,7 +28,7 @@ class GameManager;
 class GameplayUI;
 class RemoteConfig;
 
-class GameStates : public MonoSingleton<GameStates> {
+class GameStates : public MonoSingleton<GameStates>, public GameSession {
 public:
     // Seconds without a counted move before the idle penalty, and the penalty.
     static constexpr float IdlePenaltySeconds = 15.0f;
@@ -56,28 +57,37 @@ public:
     bool auto_complete_sound = true;
 
     bool isHaveDesk() const;
-    void NewGame();
-    void StartPlay();
-    void Move();
-    void ChangeScore(int amount);
-    void EndPlay();
-    void OnQuitGame();
+    void NewGame() override;
+    void StartPlay() override;
+    void Move() override;
+    void ChangeScore(int amount) override;
+    void EndPlay() override;
+    void OnQuitGame() override;
     // Both files are also written (atomically, once per frame at most) after every deal and every
     // counted move, so a killed process loses at most the last move. Callers: the table, after the
     // desk has changed.
-    void SaveSoon();
+    void SaveSoon() override;
     bool IsSaveDue() const { return m_saveDue; }
+
+    // ---- GameSession: what the layers below reach the session by ----
+    CurrentGameState& Game() override { return currentGameState; }
+    PlayerStat& Profile() override { return playerStat; }
+    bool IsProfileRead() const override { return isLoadPlayerStat; }
+    void SetPaused(bool paused) override { Pause = paused; }
+    void ResetIdleClock() override { idleTime = 0.0f; }
+    bool AutoCompleteSound() const override { return auto_complete_sound; }
+    void SetDayPlaying(std::chrono::year_month_day day) override { DayPlaying = day; }
     void HomeQuickPlayClick();
     void AddThemesSeen(int theme);
 
     // ---- Deal requests (the table's RandomDeal/DailyDeal/ReplayDeal call these) ----
     // Each closes the game in progress and returns the path of the deal to lay out.
-    std::string RandomDealPath(gamesModeState newmode, bool isDraw1, bool isFromWinningPopup);
-    std::string DailyDealPath(std::chrono::year_month_day day, bool isDraw1);
-    std::string ReplayDealPath();
+    std::string RandomDealPath(gamesModeState newmode, bool isDraw1, bool isFromWinningPopup) override;
+    std::string DailyDealPath(std::chrono::year_month_day day, bool isDraw1) override;
+    std::string ReplayDealPath() override;
     // The deck code of `path`; a deal that cannot be read is replaced by another (or a shuffled
     // deck), so the result is always a sound deck code. Records the deal dealt as currentDeskPath.
-    LoadedDeal ReadDeal(const std::string& path);
+    LoadedDeal ReadDeal(const std::string& path) override;
 
     // The daily calendar's turn of the year: when the statuses were kept in another year, every
     // day slot goes back to undone, except December's when it is January and they are last

@@ -19,13 +19,13 @@
 #include "rules/GamePlayTool.h"
 #include "rules/GameRules.h"
 #include "rules/LocationCodes.h"
-#include "session/GameStates.h"
 #include "table/Card.h"
 #include "table/CardLayoutGroup.h"
 #include "ui/HEventSystem.h"
 #include "ui/UIManager.h"
 #include "util/MrkPrefabPool.h"
 #include "util/PositionOf.h"
+#include "util/GameSession.h"
 
 #include <algorithm>
 #include <memory>
@@ -79,7 +79,7 @@ void GameManager::generateCardInstance() {
     // The card objects live for the whole run. Asked again (the session, once the profile is
     // read), they take the art of the player's theme.
     if (!cardsList.empty()) {
-        ApplyTheme(GameStates::Instance()->playerStat.setting.ThemesPick);
+        ApplyTheme(GameSession::Current()->Profile().setting.ThemesPick);
         return;
     }
     for (int id = 0; id < 52; ++id) {
@@ -96,7 +96,7 @@ void GameManager::generateCardInstance() {
         card->SetTouchArea(false);
         card->SetTouchable(false);
         // The built-in look until the theme loader hands over the player's card set.
-        const int picked = GameStates::Instance()->playerStat.setting.ThemesPick;
+        const int picked = GameSession::Current()->Profile().setting.ThemesPick;
         const int theme = GameArt::IsBuiltInTheme(picked) ? picked : 0;
         card->frontTexture = GameArt::CardSprite(theme, id);
         card->backTexture = GameArt::CardSprite(theme, 52);
@@ -144,9 +144,9 @@ void GameManager::ApplyTheme(int theme) {
 // --- shared helpers ---------------------------------------------------------------------------
 
 bool GameManager::IsVegas() const {
-    return GameStates::Instance()->currentGameState.ModeStates == gamesModeState::Vegas;
+    return GameSession::Current()->Game().ModeStates == gamesModeState::Vegas;
 }
-bool GameManager::IsDraw1() const { return GameStates::Instance()->playerStat.setting.Draw1; }
+bool GameManager::IsDraw1() const { return GameSession::Current()->Profile().setting.Draw1; }
 
 float GameManager::CardMoveDuration() const {
     eng::Application* app = eng::Application::Current();
@@ -167,10 +167,10 @@ void GameManager::ShowFoundationFx(int cardId, eng::Vector3 pos) const {
 }
 
 void GameManager::CommitDesk() {
-    GameStates* gs = GameStates::Instance();
+    GameSession* gs = GameSession::Current();
     if (!gs) return;
     // Bound, the record already is the desk; an unbound table hands its own desk over.
-    if (&gs->currentGameState.deskData != m_desk) gs->currentGameState.deskData = CurrentDeskData();
+    if (&gs->Game().deskData != m_desk) gs->Game().deskData = CurrentDeskData();
     gs->SaveSoon();
 }
 
@@ -213,8 +213,8 @@ eng::Vector3 GameManager::TargetPosition(int LocationCode) {
 // --- deals and desks --------------------------------------------------------------------------
 
 void GameManager::LoadNewLV(const std::string& path) {
-    GameStates* gs = GameStates::Instance();
-    auto& game = gs->currentGameState;
+    GameSession* gs = GameSession::Current();
+    auto& game = gs->Game();
     game.currentDeskPath = path;
 
     // The session reads the deal file; a missing or broken one gives way to another deal.
@@ -232,7 +232,7 @@ void GameManager::LoadNewLV(const std::string& path) {
     if (StockBtImage) {
         if (auto* img = StockBtImage->GetComponent<eng::Image>()) img->SetRaycastTarget(true);
     }
-    GameRules::Count(gs->playerStat.GamePlayed, 1);
+    GameRules::Count(gs->Profile().GamePlayed, 1);
     if (auto* hub = HEventSystem::Instance()) hub->GamePlayed.Raise();
 
     // The desk stands on the table at once, so the table is right even without the deal
@@ -426,7 +426,7 @@ eng::GameObject* GameManager::StartMoveFlight(const MoveData& move, const std::s
     card->CardCanvasGroup->SetAlpha(0.0f);
 
     // 3. The desk takes the move; the table is re-laid from it.
-    const bool wasDone = GameStates::Instance()->currentGameState.isDone;
+    const bool wasDone = GameSession::Current()->Game().isDone;
     const auto fanBefore = WastePlaces();
     MoveDeskData(from, to);
     LoadLvFormDeskData(CurrentDeskData(), false, true);
@@ -540,7 +540,7 @@ void GameManager::RefillWaste(const std::vector<std::pair<Card*, eng::Vector3>>&
 void GameManager::Score(int FromLocationCode, int ToLocationCode, bool isOpenCardScore, int ID) {
     const int points = GameRules::ScorePoints(FromLocationCode, ToLocationCode, isOpenCardScore, IsVegas());
     if (points == 0) return;
-    GameStates* gs = GameStates::Instance();
+    GameSession* gs = GameSession::Current();
     gs->ChangeScore(points);
     if (ID >= 0 && ID < int(cardsList.size()) && points > 0) {
         if (auto* anim = AnimationManager::Instance()) anim->ShowScore(points, cardsList[std::size_t(ID)]);
@@ -549,8 +549,8 @@ void GameManager::Score(int FromLocationCode, int ToLocationCode, bool isOpenCar
 }
 
 void GameManager::StoreDeskHistory(int cardid, int parentID, int parentStatus, eng::Vector3 lastPos) {
-    GameStates* gs = GameStates::Instance();
-    auto& game = gs->currentGameState;
+    GameSession* gs = GameSession::Current();
+    auto& game = gs->Game();
     gs->StartPlay();
     gs->Move();
     DeskDatahistory record(CurrentDeskData(), game.Score, game.RerollCount, cardid, parentID,
@@ -559,8 +559,8 @@ void GameManager::StoreDeskHistory(int cardid, int parentID, int parentStatus, e
 }
 
 void GameManager::WinCheck(int FromLocationCode, int ToLocationCode) {
-    GameStates* gs = GameStates::Instance();
-    auto& game = gs->currentGameState;
+    GameSession* gs = GameSession::Current();
+    auto& game = gs->Game();
     const WinCheckResult r = GameRules::WinCheck(CurrentDeskData(), FromLocationCode, ToLocationCode, game.isDone,
                                                  IsDraw1(), IsVegas(), game.RerollCount);
     UpdateStockImage();
@@ -585,7 +585,7 @@ void GameManager::Report(const DeskChange& change) {
 }
 
 std::vector<MoveData> GameManager::GetHint() const {
-    const auto& game = GameStates::Instance()->currentGameState;
+    const auto& game = GameSession::Current()->Game();
     return GameRules::GetHint(CurrentDeskData(), IsDraw1(), IsVegas(), game.RerollCount);
 }
 

@@ -8,12 +8,12 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "rules/LocationCodes.h"
-#include "session/GameStates.h"
 #include "table/Card.h"
 #include "table/CardLayoutGroup.h"
 #include "table/GameManager.h"
 #include "ui/HEventSystem.h"
 #include "util/GameObjectUtils.h"
+#include "util/GameSession.h"
 
 #include <algorithm>
 #include <cmath>
@@ -259,5 +259,5 @@ void GameManager::ApplyScreenLayout() {
     }
 
     UpdateCardLayout(false);
-    ChangeHandMode(GameStates::Instance()->playerStat.setting.LeftHand);
+    ChangeHandMode(GameSession::Current()->Profile().setting.LeftHand);
 }

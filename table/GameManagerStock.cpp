@@ -7,13 +7,13 @@
 #include "engine/ui/Image.h"
 #include "rules/GameRules.h"
 #include "rules/LocationCodes.h"
-#include "session/GameStates.h"
 #include "table/Card.h"
 #include "table/CardLayoutGroup.h"
 #include "table/GameManager.h"
 #include "ui/HEventSystem.h"
 #include "ui/UIManager.h"
 #include "util/PositionOf.h"
+#include "util/GameSession.h"
 
 #include <algorithm>
 #include <memory>
@@ -38,7 +38,7 @@ void GameManager::SetStockImage(int index) {
 }
 
 void GameManager::UpdateStockImage() {
-    const auto& game = GameStates::Instance()->currentGameState;
+    const auto& game = GameSession::Current()->Game();
     if (!CurrentDeskData().Stock.empty() && isRefillStock) {
         isRefillStock = false;
         return;
@@ -48,8 +48,8 @@ void GameManager::UpdateStockImage() {
 
 void GameManager::StockButtonClick() {
     if (cardsList.size() != 52 || stockImage == 2) return;
-    GameStates* gs = GameStates::Instance();
-    auto& game = gs->currentGameState;
+    GameSession* gs = GameSession::Current();
+    auto& game = gs->Game();
 
     // Flights of an earlier click end at once, so the cards they stand for are visible.
     for (eng::GameObject* copy : TempCard) DeSpawnCard(copy);

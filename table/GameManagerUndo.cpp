@@ -12,12 +12,12 @@
 #include "rules/GamePlayTool.h"
 #include "rules/GameRules.h"
 #include "rules/LocationCodes.h"
-#include "session/GameStates.h"
 #include "table/Card.h"
 #include "table/CardLayoutGroup.h"
 #include "table/GameManager.h"
 #include "ui/UIManager.h"
 #include "util/PositionOf.h"
+#include "util/GameSession.h"
 
 #include <algorithm>
 #include <memory>
@@ -251,8 +251,8 @@ eng::Routine RestoringSequence(eng::Ref<GameManager> gmRef, DeskDatahistory reco
         c->CardImage->SetEnabled(true);
         c->CardCanvasGroup->SetAlpha(1.0f);
     }
-    GameStates* gs = GameStates::Instance();
-    auto& game = gs->currentGameState;
+    GameSession* gs = GameSession::Current();
+    auto& game = gs->Game();
     GameRules::FinishUndo(game.deskDatahistory);
     gm->UpdateStockImage();
     if (!GamePlayTool::IsSureWin(gm->CurrentDeskData(), gm->IsDraw1(), gm->IsVegas())) {
@@ -269,8 +269,8 @@ eng::Routine RestoringSequence(eng::Ref<GameManager> gmRef, DeskDatahistory reco
 } // namespace
 
 void GameManager::Undo() {
-    GameStates* gs = GameStates::Instance();
-    auto& game = gs->currentGameState;
+    GameSession* gs = GameSession::Current();
+    auto& game = gs->Game();
     if (game.deskDatahistory.empty()) return;
     // A record whose desk cannot be laid (a damaged save) is dropped rather than half undone:
     // its score would arrive without its desk.
@@ -288,7 +288,7 @@ void GameManager::Undo() {
     PlaySound("Undo");
     gs->ChangeScore(0);
     // The move counted by the rule side: the idle clock and the display follow it.
-    gs->idleTime = 0.0f;
+    gs->ResetIdleClock();
     DeskChange counted;
     counted.kind = DeskChange::Kind::Undo;
     counted.stepChanged = true;

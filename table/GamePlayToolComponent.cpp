@@ -14,10 +14,10 @@
 #include "rules/GameRules.h"
 #include "rules/LocationCodes.h"
 #include "rules/RulesJson.h"
-#include "session/GameStates.h"
 #include "table/Card.h"
 #include "table/GameManager.h"
 #include "ui/UIManager.h"
+#include "util/GameSession.h"
 
 #include <set>
 
@@ -27,7 +27,7 @@ namespace {
 // reports would otherwise hold the blocked input for good.
 constexpr float kSlideGraceSeconds = 2.0f;
 
-bool IsVegas(const GameStates& gs) { return gs.currentGameState.ModeStates == gamesModeState::Vegas; }
+bool IsVegas(GameSession& gs) { return gs.Game().ModeStates == gamesModeState::Vegas; }
 
 } // namespace
 
@@ -39,13 +39,13 @@ void GamePlayToolComponent::Awake() {
 
 bool GamePlayToolComponent::IsSureWin(const DeskData& deskData, bool isDraw1, bool isVegas) {
     if (!GamePlayTool::IsSureWin(deskData, isDraw1, isVegas)) return false;
-    if (GameStates* gs = GameStates::Instance()) gs->currentGameState.isWin = true;
+    if (GameSession* gs = GameSession::Current()) gs->Game().isWin = true;
     return true;
 }
 
 void GamePlayToolComponent::Roll() {
-    const GameStates* gs = GameStates::Instance();
-    replayModel.Roll(gs ? gs->playerStat.setting.Draw1 : true);
+    GameSession* gs = GameSession::Current();
+    replayModel.Roll(gs ? gs->Profile().setting.Draw1 : true);
 }
 
 // --- auto-complete ---
@@ -56,12 +56,12 @@ void GamePlayToolComponent::AutoComplete() {
         return;
     }
     GameManager* gm = GameManager::Instance();
-    GameStates* gs = GameStates::Instance();
+    GameSession* gs = GameSession::Current();
     if (!gm || !gs) return;
     gm->isAutoComplete = true;
-    gs->currentGameState.isAutoPlay = false;
-    gs->currentGameState.isPlaying = true;
-    gs->Pause = false;
+    gs->Game().isAutoPlay = false;
+    gs->Game().isPlaying = true;
+    gs->SetPaused(false);
     AutoCompleteCoroutine = StartRoutine(AutoCompleteRoutine());
 }
 
@@ -90,7 +90,8 @@ eng::Routine GamePlayToolComponent::WaitForSlide(float seconds) {
 
 eng::Routine GamePlayToolComponent::AutoCompleteRoutine() {
     const eng::Ref<GameManager> gm = GameManager::Instance();
-    const eng::Ref<GameStates> gs = GameStates::Instance();
+    // The session is looked up again after every wait: it may be gone by then.
+    GameSession* gs = GameSession::Current();
     if (UIManager* ui = UIManager::Instance()) {
         ui->HoldInput("autocomplete");
         m_blockedInput = true;
@@ -100,15 +101,16 @@ eng::Routine GamePlayToolComponent::AutoCompleteRoutine() {
     std::set<std::string> seen;
     std::size_t homeCards = 0;
     for (;;) {
+        gs = GameSession::Find();
         if (!gm || !gs) co_return;
-        CurrentGameState& game = gs->currentGameState;
+        CurrentGameState& game = gs->Game();
         if (game.isDone) {
             gm->isAutoComplete = false;
             ReleaseInput();
             gs->EndPlay();
             co_return;
         }
-        const bool draw1 = gs->playerStat.setting.Draw1;
+        const bool draw1 = gs->Profile().setting.Draw1;
         const AutoCompleteChoice choice = GameRules::AutoCompleteStep(gm->CurrentDeskData(), draw1, IsVegas(*gs), game.RerollCount);
 
         std::size_t home = 0;
@@ -137,10 +139,11 @@ eng::Routine GamePlayToolComponent::AutoCompleteRoutine() {
         gm->doneMove = false;
         MoveCardCoroutine = StartRoutine(gm->MoveCardNoAnimation(move, AutoMoveSeconds, true));
         co_await WaitForSlide(AutoMoveSeconds);
+        gs = GameSession::Find();
         if (!gm || !gs) co_return;
 
         const bool toFoundation = Location::IsFoundation(move.to.LocationCode);
-        if (gs->auto_complete_sound)
+        if (gs->AutoCompleteSound())
             if (AudioManager* audio = AudioManager::Instance()) audio->PlayFoundation();
         if (toFoundation && move.from.ID >= 0 && move.from.ID < static_cast<int>(gm->cardsList.size()) &&
             gm->cardsList[move.from.ID])
@@ -151,7 +154,7 @@ eng::Routine GamePlayToolComponent::AutoCompleteRoutine() {
         const DeskData desk = gm->CurrentDeskData(); // laid out from a copy: the call replaces CurrentDeskData()
         gm->LoadLvFormDeskData(desk, true, false);
         gm->UpdateStockImage();
-        if (GamePlayTool::CheckisDone(gm->CurrentDeskData())) gs->currentGameState.isDone = true;
+        if (GamePlayTool::CheckisDone(gm->CurrentDeskData())) gs->Game().isDone = true;
     }
 }
 

@@ -11,13 +11,13 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask.h"
-#include "session/GameStates.h"
 #include "table/Card.h"
 #include "table/CardLayoutGroup.h"
 #include "table/GameManager.h"
 #include "table/StockButton.h"
 #include "util/MrkPrefabPool.h"
 #include "util/PoolProperties.h"
+#include "util/GameSession.h"
 
 using Merolk::PrefabPool::Player::MrkPrefabPool;
 using Merolk::PrefabPool::Player::PoolProperties;
@@ -84,7 +84,7 @@ void RegisterCardTemplate() {
 
 GameManager* BuildTable(eng::Scene&) {
     // The built-in look until the theme loader hands over the player's theme.
-    const int picked = GameStates::Instance()->playerStat.setting.ThemesPick;
+    const int picked = GameSession::Current()->Profile().setting.ThemesPick;
     const int theme = GameArt::IsBuiltInTheme(picked) ? picked : 0;
     GameArt::Setup(theme);
     RegisterCardTemplate();

@@ -16,7 +16,6 @@
 #include "rules/GameRules.h"
 #include "services/TrackingHelper.h"
 #include "services/TrackingLog.h"
-#include "session/GameStates.h"
 #include "table/GameManager.h"
 #include "table/GamePlayToolComponent.h"
 #include "ui/HEventSystem.h"
@@ -25,6 +24,7 @@
 #include "ui/UIManager.h"
 #include "util/Existing.h"
 #include "util/GameObjectUtils.h"
+#include "util/GameSession.h"
 
 #include <fmt/format.h>
 
@@ -140,7 +140,7 @@ void GameplayUI::FindTableParts() {
 eng::Routine GameplayUI::ClockLoop() {
     for (;;) {
         co_await eng::WaitSeconds(1.0f);
-        const CurrentGameState& game = GameStates::Instance()->currentGameState;
+        const CurrentGameState& game = GameSession::Current()->Game();
         if (game.isPlaying) CaculateTime(static_cast<int>(game.PlayTime));
     }
 }
@@ -173,17 +173,17 @@ int GameplayUI::CurrentLayout() const { return OrientationManager::Instance()->I
 
 // --- Display ---
 
-void GameplayUI::UpdateStep() { SetPair(StepText, std::to_string(GameStates::Instance()->currentGameState.Step)); }
+void GameplayUI::UpdateStep() { SetPair(StepText, std::to_string(GameSession::Current()->Game().Step)); }
 
 void GameplayUI::UpdateScore(const std::string& text) { SetPair(ScoreText, text); }
 
 void GameplayUI::CaculateTime(int totalS) { SetPair(TimeText, FormatTime(totalS)); }
 
 void GameplayUI::SetGamemodeText() {
-    GameStates* states = GameStates::Instance();
-    const Setting& setting = states->playerStat.setting;
+    GameSession* states = GameSession::Current();
+    const Setting& setting = states->Profile().setting;
     const bool vietnamese = setting.LanguagePick == Language::Vietnamese;
-    SetPair(GamemodeText, GamemodeLabel(static_cast<int>(states->currentGameState.ModeStates), vietnamese, dayPick));
+    SetPair(GamemodeText, GamemodeLabel(static_cast<int>(states->Game().ModeStates), vietnamese, dayPick));
     SetPair(DrawmodeText, LocalizationManager::Instance()->GetLocalizedValue(setting.Draw1 ? "Gameplay_Draw1"
                                                                                           : "Gameplay_Draw3"));
     // The landscape top bar's widths follow the label lengths.
@@ -228,7 +228,7 @@ void GameplayUI::HideAnnouncement(bool isDisable) {
 }
 
 void GameplayUI::UpdateThemesNoti() {
-    const auto& seen = GameStates::Instance()->playerStat.ThemesSeen;
+    const auto& seen = GameSession::Current()->Profile().ThemesSeen;
     const bool show = static_cast<int>(seen.size()) < themeCount;
     for (eng::GameObject* noti : {themes_Noti, themes_Noti2})
         if (noti) noti->SetActive(show);
@@ -243,8 +243,8 @@ void GameplayUI::RetextLabels() {
 // --- Buttons ---
 
 void GameplayUI::HintsClick() {
-    GameStates* states = GameStates::Instance();
-    GameRules::Count(states->currentGameState.HintCount, 1);
+    GameSession* states = GameSession::Current();
+    GameRules::Count(states->Game().HintCount, 1);
     // The exact hint answers when its setting is on and the solver knows the desk.
     if (exactHint && exactHint()) return;
     MoveFinderHint();
@@ -266,7 +266,7 @@ void GameplayUI::UndoDown() { isHoldUndo = true; }
 void GameplayUI::UndoUp() { isHoldUndo = false; }
 
 void GameplayUI::UndoClick() {
-    if (!GameStates::Instance()->currentGameState.isPlaying) return;
+    if (!GameSession::Current()->Game().isPlaying) return;
     GameManager::Instance()->Undo();
 }
 
@@ -285,13 +285,13 @@ void GameplayUI::ThemesClick() { UIManager::Instance()->ShowDialog(GameScreen::T
 void GameplayUI::DailyClick() { UIManager::Instance()->ShowDialog(GameScreen::DailyChallenge); }
 
 void GameplayUI::NewGameClick() {
-    GameStates* states = GameStates::Instance();
-    const bool draw1 = states->playerStat.setting.Draw1;
-    if (states->currentGameState.ModeStates == gamesModeState::Daily) {
+    GameSession* states = GameSession::Current();
+    const bool draw1 = states->Profile().setting.Draw1;
+    if (states->Game().ModeStates == gamesModeState::Daily) {
         DailyPlayClick(draw1);
         return;
     }
-    GameManager::Instance()->RandomDeal(states->currentGameState.ModeStates, draw1, true);
+    GameManager::Instance()->RandomDeal(states->Game().ModeStates, draw1, true);
 }
 
 void GameplayUI::NewGameButtonClick() {
@@ -304,7 +304,7 @@ void GameplayUI::DailyPlayClick(bool isDraw1) {
         if (auto* tracking = Existing<TrackingLog>(); tracking && tracking->trackingHelper)
             tracking->trackingHelper->Count("gameplay_level_id_daily");
         GameManager::Instance()->DailyDeal(day, isDraw1);
-        GameStates::Instance()->DayPlaying = day;
+        GameSession::Current()->SetDayPlaying(day);
     });
 }
 

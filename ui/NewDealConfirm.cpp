@@ -1,8 +1,8 @@
 #include "ui/NewDealConfirm.h"
 
-#include "session/GameStates.h"
 #include "ui/UIManager.h"
 #include "util/Existing.h"
+#include "util/GameSession.h"
 
 #include "engine/core/Log.h"
 
@@ -23,10 +23,10 @@ void Deal(const std::function<void()>& deal) {
 } // namespace
 
 bool NewDealNeedsConfirm() {
-    const GameStates* states = Existing<GameStates>();
+    GameSession* states = GameSession::Find();
     if (!states || g_dealing > 0) return false;
-    const CurrentGameState& game = states->currentGameState;
-    return states->playerStat.setting.AskNewDeal && game.isPlaying && game.Step > 0 && !game.isDone;
+    const CurrentGameState& game = states->Game();
+    return states->Profile().setting.AskNewDeal && game.isPlaying && game.Step > 0 && !game.isDone;
 }
 
 void ConfirmNewDeal(std::function<void()> deal) {

@@ -1,7 +1,6 @@
 #include "ui/UIManager.h"
 
 #include "presentation/OrientationManager.h"
-#include "session/GameStates.h"
 #include "ui/GUIBaseDialogHandler.h"
 #include "ui/GUIDialogBase.h"
 #include "ui/HEventSystem.h"
@@ -14,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
+#include "util/GameSession.h"
 
 #include <fmt/format.h>
 
@@ -184,7 +184,7 @@ void UIManager::DoNoThing() { HideDialog(GameScreen::PopUp); }
 
 void UIManager::QuitGame() {
     eng::Log::Info("quit");
-    if (GameStates* states = Existing<GameStates>())
+    if (GameSession* states = GameSession::Find())
         states->OnQuitGame();
     else
         eng::Log::Warning("quit: no game session in the scene, nothing to save");
@@ -237,7 +237,7 @@ void UIManager::CheckPauseGame() { m_pauseCheckPending = true; }
 void UIManager::LateUpdate() {
     if (!m_pauseCheckPending) return;
     m_pauseCheckPending = false;
-    if (GameStates* states = Existing<GameStates>()) states->Pause = IsAnyDialogShowed();
+    if (GameSession* states = GameSession::Find()) states->SetPaused(IsAnyDialogShowed());
 }
 
 void UIManager::OnOrientationHaveChanged() {
@@ -323,6 +323,6 @@ void UIManager::ApplyInputHolds() {
 }
 
 int UIManager::CurrentTheme() {
-    const GameStates* states = Existing<GameStates>();
-    return states ? states->playerStat.setting.ThemesPick : 0;
+    GameSession* states = GameSession::Find();
+    return states ? states->Profile().setting.ThemesPick : 0;
 }
