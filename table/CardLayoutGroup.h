@@ -9,6 +9,9 @@
 class CardLayoutGroup : public eng::LayoutGroup {
 public:
     static constexpr eng::Vector2 kCardSize{140.0f, 196.0f};
+    // A face's rank and suit end this far below its top edge (the Jack's and the Queen's tails
+    // included): a face-up card covered by the next one at least this far down still reads.
+    static constexpr float kCornerIndexHeight = 44.0f;
 
     float Top() const { return Padding().top; }
     float Left() const { return Padding().left; }

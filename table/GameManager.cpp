@@ -606,6 +606,13 @@ Card* GameManager::SpawnCard(Card* card, bool RemoveChild, bool isStockBt, eng::
     t->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
     t->SetSizeDelta(CardLayoutGroup::kCardSize);
     t->SetLocalScale(eng::Vector3::One());
+    // A copy of a card of a shrunk pile starts at that card's size (its run hangs from it).
+    if (card && parent) {
+        const float own = card->GetTransform()->LossyScale().y;
+        const float under = parent->Transform()->LossyScale().y;
+        if (own > 0.0f && under > 0.0f && std::fabs(own - under) > 1e-4f * under)
+            t->SetLocalScale({own / under, own / under, 1.0f});
+    }
     t->SetLocalEulerAngles({});
     t->SetPosition(position);
     copy->isRealCard = false;

@@ -77,6 +77,9 @@ public:
     int UnshowPaddingtop = 15;
     int BaseShowPaddingtop = 70;
     std::vector<int> CurrentShowPaddingtop;
+    // Per pile: the scale of its cards, below 1 only for a pile too long to fit even with every
+    // face-up card at the corner index's spacing.
+    std::vector<float> CurrentPileScale;
     eng::Vector2 gameplaySize{};
     int stockImage = 0; // the stock button image shown now (0, 1, 2)
 
@@ -92,6 +95,8 @@ public:
     eng::GameObject* LandscapeWaste = nullptr;        // the side columns in landscape
     eng::GameObject* LandscapeFoundations = nullptr;
     int landscapeFoundationColumns = 1;
+    // Landscape: whether the HUD's bars are in view; while they are away the table takes their room.
+    bool landscapeBarsShown = true;
     bool isPortraitLayout = true; // the orientation the table is laid out for now
     bool isLeftHandLayout = false;
 
@@ -173,6 +178,9 @@ public:
     // Table layout and hand mode.
     void UpdateCardLayout(bool isAnim);
     void ChangeHandMode(bool isLeftHanded);
+    // The HUD's landscape bars slid in or out: the table moves into (or out of) their room, and its
+    // piles are spaced again for the new height, moving over `seconds` (0: at once).
+    void SetLandscapeBarsShown(bool shown, float seconds);
     // The orientation / resolution handler: re-lays the table two frames later.
     void OnOrientationHaveChanged();
 
@@ -200,6 +208,8 @@ private:
                                       std::vector<Card*> newWaste);
     eng::Routine RefillRoutine(eng::Ref<Card> card, eng::Ref<eng::GameObject> copy);
     eng::Routine PileRebuildLater(int pile);
+    void PlacePile(int pile);
+    void FitLandscapeHeight(float seconds);
     bool IsTempCard(const eng::GameObject* go) const;
     std::vector<eng::GameObject*> StartRefillCopies(const std::vector<Card*>& cards);
     void FlyRefillCopies(const std::vector<eng::GameObject*>& copies, const std::shared_ptr<int>& arrived);
@@ -213,6 +223,7 @@ private:
 
     std::optional<Merolk::PrefabPool::Player::PoolIdentifier> m_cardPool;
     DeskData m_ownDesk;
+    float m_landscapeHeight = 0.0f; // the usable landscape height, bars included
     DeskData* m_desk = &m_ownDesk;
     std::vector<eng::Vector3> m_refillFrom; // where the cards of a recycle start
     int m_lastTurned = -1; // the card the last desk move turned face up, or -1

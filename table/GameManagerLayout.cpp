@@ -1,10 +1,12 @@
-// The table layout of the table controller: pile spacings and their compression, the places of
-// the piles, foundations, waste and stock in portrait and landscape and for either hand, the
-// background, and the re-lay after a turn of the device or a change of the window's size.
+// The table layout of the table controller: pile spacings and their compression (and, for a pile
+// too long even then, its cards' size), the places of the piles, foundations, waste and stock in
+// portrait and landscape and for either hand, the room the landscape bars leave when they slide
+// away, the background, and the re-lay after a turn of the device or a change of the window's size.
 #include "assets/GameArt.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Application.h"
 #include "engine/scene/GameObject.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "rules/LocationCodes.h"
@@ -25,10 +27,17 @@ constexpr float kSlot = kTableauWidth / 7.0f; // one pile column
 constexpr float kCardW = CardLayoutGroup::kCardSize.x;
 constexpr float kCardH = CardLayoutGroup::kCardSize.y;
 constexpr float kKeepForTopCard = 230.0f;     // room for a pile's top card and the margin
+constexpr float kPileMargin = kKeepForTopCard - kCardH;
+// A long pile shrinks no further than this; past it the pile would rather run off the screen
+// than become unreadable.
+constexpr float kMinPileScale = 0.5f;
 constexpr float kLandscapeColumnGap = 22.0f;  // between cards of the landscape side columns
-// Landscape: the HUD's bars lie over the top and the bottom of the screen.
+// Landscape: the HUD's bars lie over the top and the bottom of the screen. While they are slid
+// away the table keeps only a thin strip at the top, where the tab that brings them back sits.
 constexpr float kLandscapeTop = 140.0f;
 constexpr float kLandscapeBottom = 160.0f;
+constexpr float kLandscapeTopBarsAway = 44.0f;
+constexpr float kLandscapeBottomBarsAway = 0.0f;
 
 // Places an object's centre at (x, y) measured right and down from the upper-left corner of its
 // parent's rect.
@@ -70,13 +79,21 @@ void GameManager::SetOnePilePadding(int i) {
         if (pile[j]->cardData.status == cardStatus::unshowedInPlie) ++down;
         else ++up;
     }
-    if (up == 0) {
-        CurrentShowPaddingtop[std::size_t(i)] = BaseShowPaddingtop;
-        return;
+    int spacing = BaseShowPaddingtop;
+    if (up > 0) {
+        // Never tighter than a face's corner index, so every covered card still shows its rank
+        // and suit; a pile that does not fit even so shrinks its cards below.
+        const float least = std::max(float(UnshowPaddingtop), CardLayoutGroup::kCornerIndexHeight);
+        const float v = (H - kKeepForTopCard - float(down * UnshowPaddingtop)) / float(up);
+        spacing = static_cast<int>(std::clamp(v, least, std::max(least, float(BaseShowPaddingtop))));
     }
-    const float v = (H - kKeepForTopCard - float(down * UnshowPaddingtop)) / float(up);
-    const float clamped = std::clamp(v, float(UnshowPaddingtop), float(BaseShowPaddingtop));
-    CurrentShowPaddingtop[std::size_t(i)] = static_cast<int>(clamped);
+    CurrentShowPaddingtop[std::size_t(i)] = spacing;
+    // From the pile's top edge to its top card's lower edge, at full size.
+    const float length = float(down * UnshowPaddingtop + up * spacing) + kCardH;
+    const float room = H - kPileMargin;
+    float scale = 1.0f;
+    if (room > 0.0f && length > room) scale = std::max(kMinPileScale, room / length);
+    if (std::size_t(i) < CurrentPileScale.size()) CurrentPileScale[std::size_t(i)] = scale;
 }
 
 void GameManager::SetAllPilesPadding() {
@@ -87,7 +104,9 @@ void GameManager::UpdateCardLayout(bool isAnim) {
     UnshowPaddingtop = (GameObjectUtils::CameraAspect() < 0.625f && isPortraitLayout) ? 31 : 15;
     if (CurrentShowPaddingtop.size() != std::size_t(Location::PileCount))
         CurrentShowPaddingtop.assign(Location::PileCount, BaseShowPaddingtop);
+    if (CurrentPileScale.size() != std::size_t(Location::PileCount)) CurrentPileScale.assign(Location::PileCount, 1.0f);
     SetAllPilesPadding();
+    for (int k = 0; k < int(PilesLayout.size()); ++k) PlacePile(k);
     if (auto* hub = HEventSystem::Instance()) hub->OnUpdateCardLayout.Raise(isAnim);
     if (!isAnim) {
         for (eng::GameObject* base : PilesLayout) Rebuild(base);
@@ -96,6 +115,15 @@ void GameManager::UpdateCardLayout(bool isAnim) {
     Rebuild(WasteHolder);
     Rebuild(StocksHolder);
     for (eng::GameObject* base : FoundationsLayout) Rebuild(base);
+}
+
+void GameManager::PlacePile(int pile) {
+    if (pile < 0 || std::size_t(pile) >= PilesLayout.size() || !PilesLayout[std::size_t(pile)]) return;
+    const float s = std::size_t(pile) < CurrentPileScale.size() ? CurrentPileScale[std::size_t(pile)] : 1.0f;
+    eng::GameObject* base = PilesLayout[std::size_t(pile)];
+    base->Transform()->SetLocalScale({s, s, 1.0f});
+    // The cards hang from the base: a shrunk pile keeps its top edge on the row.
+    PlaceAt(base, kSlot * (float(pile) + 0.5f), kCardH * 0.5f * s);
 }
 
 eng::Routine GameManager::PileRebuildLater(int pile) {
@@ -191,6 +219,36 @@ void GameManager::OnOrientationHaveChanged() {
     m_orientationRoutine = StartRoutine(OrientationRoutine());
 }
 
+void GameManager::FitLandscapeHeight(float seconds) {
+    if (!gameplayTranform) return;
+    const float top = landscapeBarsShown ? kLandscapeTop : kLandscapeTopBarsAway;
+    const float bottom = landscapeBarsShown ? kLandscapeBottom : kLandscapeBottomBarsAway;
+    gameplaySize.y = m_landscapeHeight - top - bottom;
+    // The side columns and the piles row are laid out below the bars' room; the whole table
+    // moves up into it.
+    auto* table = gameplayTranform->Transform();
+    const float y = -10.0f + (kLandscapeTop - top);
+    eng::Tweens::Kill(table);
+    if (seconds <= 0.0f) {
+        table->SetAnchoredPosition({0.0f, y});
+        return;
+    }
+    eng::Ref<GameManager> self(this);
+    // The waste fan's slots are screen positions: measured again where the table comes to rest.
+    eng::Tweens::MoveAnchoredY(table, y, seconds)->OnComplete([self] {
+        if (self) self->GetWastePos();
+    });
+}
+
+void GameManager::SetLandscapeBarsShown(bool shown, float seconds) {
+    if (landscapeBarsShown == shown) return;
+    landscapeBarsShown = shown;
+    if (isPortraitLayout || m_landscapeHeight <= 0.0f) return;
+    FitLandscapeHeight(seconds);
+    UpdateCardLayout(seconds > 0.0f);
+    if (seconds <= 0.0f) GetWastePos();
+}
+
 eng::Routine GameManager::OrientationRoutine() {
     co_await eng::NextFrame{};
     co_await eng::NextFrame{};
@@ -217,6 +275,7 @@ void GameManager::ApplyScreenLayout() {
     table->SetAnchors({0, 0}, {1, 1});
     table->SetPivot({0.5f, 1.0f});
     if (portrait) {
+        eng::Tweens::Kill(table); // a slide of the landscape bars' room still running
         const float k = 0.5625f / aspect;
         const float y = k * -155.0f;
         table->SetSizeDelta({0.0f, y});
@@ -231,9 +290,11 @@ void GameManager::ApplyScreenLayout() {
         }
     } else {
         table->SetSizeDelta({0.0f, -10.0f});
-        table->SetAnchoredPosition({0.0f, -10.0f});
-        gameplaySize = {canvas.x * safeW, canvas.y * safeH - kLandscapeTop - kLandscapeBottom};
-        landscapeFoundationColumns = gameplaySize.y - 10.0f >= 918.0f ? 1 : 2;
+        m_landscapeHeight = canvas.y * safeH;
+        gameplaySize.x = canvas.x * safeW;
+        FitLandscapeHeight(0.0f);
+        // Measured with the bars in view, so the foundations do not rearrange when they slide.
+        landscapeFoundationColumns = m_landscapeHeight - kLandscapeTop - kLandscapeBottom - 10.0f >= 918.0f ? 1 : 2;
         if (TableauRectTransform) {
             auto* t = TableauRectTransform->Transform();
             t->SetAnchors({0, 1}, {0, 1});
@@ -242,7 +303,6 @@ void GameManager::ApplyScreenLayout() {
             t->SetAnchoredPosition({(canvas.x - kTableauWidth) * 0.5f, -(kLandscapeTop - 10.0f)});
         }
     }
-    for (std::size_t k = 0; k < PilesLayout.size(); ++k) PlaceAt(PilesLayout[k], kSlot * (float(k) + 0.5f), kCardH * 0.5f);
 
     // The background covers the whole screen, keeping its proportions.
     if (BackgroundImage) {

@@ -316,6 +316,24 @@ void GameplayUI::BgClick() {
     isShowLandScapebottom = !isShowLandScapebottom;
     eng::Tweens::MoveAnchoredY(LandScapeTopBar, wasShown ? kTopBarOut : kTopBarIn, kBarSlide);
     eng::Tweens::MoveAnchoredY(LandScapebottom, wasShown ? kBottomBarOut : kBottomBarIn, kBarSlide);
+    // The table takes the room the bars leave, in step with their slide.
+    if (GameManager* table = Existing<GameManager>()) table->SetLandscapeBarsShown(isShowLandScapebottom, kBarSlide);
+    ShowBarsTab(!isShowLandScapebottom);
+}
+
+void GameplayUI::ShowBarsTab(bool show) {
+    if (!LandscapeBarsTab) return;
+    auto* group = LandscapeBarsTab->GetComponent<eng::CanvasGroup>();
+    if (group) eng::Tweens::Kill(group);
+    if (!show) {
+        LandscapeBarsTab->SetActive(false);
+        return;
+    }
+    LandscapeBarsTab->SetActive(true);
+    if (group) {
+        group->SetAlpha(0.0f);
+        eng::Tweens::FadeAlpha(group, 1.0f, kBarSlide);
+    }
 }
 
 // --- Orientation and banner ---
@@ -324,6 +342,9 @@ void GameplayUI::OnOrientationHaveChanged() {
     const bool portrait = OrientationManager::Instance()->IsPortrait;
     if (PortraitCanvas) PortraitCanvas->SetActive(portrait);
     if (LandcapesCanvas) LandcapesCanvas->SetActive(!portrait);
+    // Every turn brings the landscape bars back in view (and the table out of their room).
+    ShowBarsTab(false);
+    if (GameManager* table = Existing<GameManager>()) table->SetLandscapeBarsShown(true, 0.0f);
     if (!portrait) {
         isShowLandScapebottom = true;
         if (LandScapeTopBar) {

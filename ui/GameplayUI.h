@@ -38,6 +38,8 @@ public:
     TextPair GamemodeText{};
     TextPair DrawmodeText{};
     bool isShowLandScapebottom = true;
+    // The small tab at the top edge that brings the slid-away landscape bars back (shown only then).
+    eng::GameObject* LandscapeBarsTab = nullptr;
     eng::GameObject* StockButton = nullptr; // the table's stock button, found at Start
     std::array<eng::GameObject*, 2> AutoCompleteBt{};
     std::array<eng::CanvasGroup*, 2> AnnouncementTextCanvas{};
@@ -111,6 +113,7 @@ private:
     int CurrentLayout() const;
     void RetextLabels();
     void SetMaskBottom(float bottom);
+    void ShowBarsTab(bool show);
     void FindTableParts();
     bool m_subscribed = false;
     bool m_backgroundHooked = false;

@@ -28,6 +28,7 @@ constexpr float kPortraitTopBar = 150.0f;
 constexpr float kPortraitFooter = 190.0f;
 constexpr float kLandscapeTopBar = 130.0f;
 constexpr float kLandscapeBottomBar = 160.0f;
+constexpr Vector2 kBarsTabSize{132.0f, 38.0f}; // fits the strip the table leaves at the top
 constexpr float kRoundSize = 104.0f;
 constexpr float kIconSize = 60.0f;
 constexpr eng::Color kBarColor{0.0f, 0.0f, 0.0f, 0.30f};
@@ -36,6 +37,7 @@ constexpr eng::Color kDiscPressed{1.0f, 1.0f, 1.0f, 0.40f};
 constexpr eng::Color kCaption{1.0f, 1.0f, 1.0f, 0.70f};
 constexpr eng::Color kInk{0.12f, 0.10f, 0.05f, 1.0f};
 constexpr eng::Color kBannerColor{0.0f, 0.0f, 0.0f, 0.62f};
+constexpr eng::Color kTabColor{0.0f, 0.0f, 0.0f, 0.45f};
 
 GameObject* Rect(const std::string& name, GameObject* parent, Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot,
                  Vector2 pos, Vector2 size) {
@@ -205,6 +207,25 @@ void BuildPortrait(GameplayUI* ui) {
     Announcement(ui, 0, offers, {0.5f, 1}, {0, 200});
 }
 
+// While the landscape bars are slid away: a small tab hanging from the top edge, over the thin
+// strip the table leaves free, that brings them back (as does another tap on the bare table).
+void BarsTab(GameplayUI* ui, GameObject* root) {
+    GameObject* tab = Rect("BarsTab", root, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, 0}, {kBarsTabSize.x, kBarsTabSize.y});
+    Sliced(tab, "bar", kTabColor);
+    tab->AddComponent<eng::Button>()->OnClick().Subscribe([ui] { ui->BgClick(); });
+    tab->AddComponent<eng::CanvasGroup>();
+    GameObject* chevron = Point("Icon", tab, {0.5f, 0.5f}, {0, 0}, {30, 30});
+    chevron->Transform()->SetLocalEulerAngles({0, 0, -90}); // the "next" arrow, pointing down
+    auto* image = chevron->AddComponent<eng::Image>();
+    image->SetSprite(GameArt::UiSprite(kTheme, "icon_next"));
+    image->SetRaycastTarget(false);
+    // A wider touch area, kept inside the strip so it never covers a pile's top card.
+    GameObject* hit = Point("Hit", tab, {0.5f, 0.5f}, {0, 3}, {kBarsTabSize.x + 80, kBarsTabSize.y + 6});
+    hit->AddComponent<eng::HitArea>();
+    tab->SetActive(false);
+    ui->LandscapeBarsTab = tab;
+}
+
 void BuildLandscape(GameplayUI* ui) {
     GameObject* root = CanvasRoot("HudLandscape", {1920, 1080}, 0.4f);
     ui->LandcapesCanvas = root;
@@ -245,6 +266,7 @@ void BuildLandscape(GameplayUI* ui) {
     ui->AutoCompleteBt[1] = AutoCompleteButton(ui, bottom, {0.5f, 0}, {0, 84});
     // Above the bottom bar (and the auto-complete offer in it), where the piles rarely reach.
     Announcement(ui, 1, root, {0.5f, 0}, {0, kLandscapeBottomBar + 64});
+    BarsTab(ui, root);
 }
 
 } // namespace

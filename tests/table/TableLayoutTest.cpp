@@ -5,6 +5,7 @@
 
 #include "assets/GameArt.h"
 #include "rules/GamePlayTool.h"
+#include "table/CardLayoutGroup.h"
 
 #include <numeric>
 
@@ -131,7 +132,7 @@ TEST_F(TableTest, LeftHandMirrorsTheTopRowButNotThePiles) {
     EXPECT_GT(Pos(gm->StockBtImage).x, Pos(gm->FoundationsLayout[3]).x);
 }
 
-TEST_F(TableTest, ALongPileIsCompressedButNeverBelowTheFaceDownSpacing) {
+TEST_F(TableTest, ALongPileIsCompressedButNeverBelowTheCornerIndex) {
     // A short portrait screen: 6 face-down and 13 face-up cards do not fit at the full spacing.
     StartHost(1080, 1700);
     DeskSpec spec;
@@ -143,6 +144,7 @@ TEST_F(TableTest, ALongPileIsCompressedButNeverBelowTheFaceDownSpacing) {
     const int spacing = gm->CurrentShowPaddingtop[0];
     EXPECT_LT(spacing, gm->BaseShowPaddingtop);
     EXPECT_GE(spacing, gm->UnshowPaddingtop);
+    EXPECT_GE(spacing, CardLayoutGroup::kCornerIndexHeight);
     // The whole pile stays above the bottom bar's room.
     const eng::GameObject* last = CardObj(Id(0, 2))->GetGameObject();
     EXPECT_GT(BottomOf(last), 190.0f * Scale());

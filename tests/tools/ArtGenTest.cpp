@@ -1,3 +1,4 @@
+#include "table/CardLayoutGroup.h"
 #include "tools/artgen/CardArt.h"
 #include "tools/artgen/Draw.h"
 #include "tools/artgen/Generator.h"
@@ -224,6 +225,28 @@ TEST_F(ArtGenTest, FacesFollowTheColourRuleAndTheirTopStripsIdentifyThem) {
                 EXPECT_GT(red, 2.5 * green) << "card " << id;
             }
             EXPECT_TRUE(strips.insert(strip).second) << "card " << id << " has the top strip of another card";
+        }
+    }
+}
+
+// The table lays a face-up card no closer than the corner index's height under the next one, so
+// every face's rank and suit must end above that line: the band just under it is bare paper.
+TEST_F(ArtGenTest, CornerIndexEndsAboveTheTightestPileSpacing) {
+    const int from = static_cast<int>(CardLayoutGroup::kCornerIndexHeight) * artgen::kArtScale;
+    const int to = from + 6 * artgen::kArtScale;
+    for (std::size_t t = 0; t < artgen::Themes().size(); ++t) {
+        const std::string n = std::to_string(t);
+        const json sprites = json::parse(File("card/" + n + ".json")).at("sprites");
+        const Picture atlas = Decode(File("card/" + n + ".png"));
+        for (int id = 0; id < 52; ++id) {
+            const Rect r = RectOf(sprites.at(std::to_string(id)));
+            int inked = 0;
+            for (int y = r.y + from; y < r.y + to; ++y)
+                for (int x = r.x + 10; x < r.x + r.w - 10; ++x) {
+                    const std::uint32_t p = atlas.Pixel(x, y);
+                    if (((p >> 16) & 0xff) + ((p >> 8) & 0xff) + (p & 0xff) < 450) ++inked;
+                }
+            EXPECT_EQ(inked, 0) << "theme " << t << ", card " << id << ": the corner index reaches below the spacing";
         }
     }
 }

@@ -288,8 +288,8 @@ void PaintFace(cairo_t* cr, const Theme& t, int cardId) {
 
     // Corner index: the strip that stays visible when the card is covered in a pile.
     SetColor(cr, ink);
-    // Rank and suit end 40 units below the top (the Queen's tail included), so a face-up offset of
-    // 40 units in a pile still shows the whole index.
+    // Rank and suit end 44 units below the top (the Jack's and the Queen's tails included): the
+    // table never lays a face-up card closer than that under the next, so the index always reads.
     SelectFont(cr, rank == 9 ? FontStyle::CondensedBold : FontStyle::Bold, rank == 9 ? 76 : 78);
     TextTopLeft(cr, RankText(rank), rank == 9 ? 12 : 18, 14);
     FillSuit(cr, suit, W - 48, 46, 56);
