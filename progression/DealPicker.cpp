@@ -21,14 +21,19 @@ bool DealPicker::IsSpecialDeal(std::int32_t n, std::int32_t O, std::int32_t B) {
 
 int DealPicker::BucketOf(std::int32_t target) { return std::clamp(target, 0, 99) / 10; }
 
-DealChoice DealPicker::ChooseRandom(bool isDraw1, std::int32_t target, std::int32_t n, const MapPickingConfig& config) {
+bool DealPicker::NeedsCoin(std::int32_t target, std::int32_t n, const MapPickingConfig& config) {
+    return IsSpecialDeal(n, config.O, config.B) && target <= config.G && target >= config.H;
+}
+
+DealChoice DealPicker::ChooseTarget(std::int32_t target, std::int32_t n, const MapPickingConfig& config,
+                                    bool coinHarder) {
     DealChoice choice;
     std::int64_t t = target;
     if (IsSpecialDeal(n, config.O, config.B)) {
         bool harder = false;
         if (t > config.G) harder = true;
         else if (t < config.H) harder = false;
-        else harder = m_random.Range(0, 2) == 0;
+        else harder = coinHarder;
         if (harder) {
             t -= config.L;
             choice.specialMap = -1;
@@ -39,6 +44,13 @@ DealChoice DealPicker::ChooseRandom(bool isDraw1, std::int32_t target, std::int3
     }
     choice.target = static_cast<std::int32_t>(std::clamp<std::int64_t>(t, 0, 99));
     choice.bucket = BucketOf(choice.target);
+    return choice;
+}
+
+DealChoice DealPicker::ChooseRandom(bool isDraw1, std::int32_t target, std::int32_t n, const MapPickingConfig& config) {
+    // The coin is tossed only when it decides something, so the random sequence of a run is kept.
+    const bool coinHarder = NeedsCoin(target, n, config) && m_random.Range(0, 2) == 0;
+    DealChoice choice = ChooseTarget(target, n, config, coinHarder);
     choice.path = PickFromBucket(isDraw1, choice.bucket, choice.target);
     // The bucket actually used (a neighbour when the chosen one was empty).
     if (!choice.path.empty()) ResourcesDeskPath::ParsePath(choice.path, nullptr, &choice.bucket, nullptr);

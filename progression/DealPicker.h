@@ -42,6 +42,13 @@ public:
     // The bucket of a target: clamp(t, 0, 99) / 10.
     static int BucketOf(std::int32_t target);
 
+    // Whether counted game `n` at target `target` is a special deal whose direction a coin decides
+    // (its target lies between H and G).
+    static bool NeedsCoin(std::int32_t target, std::int32_t n, const MapPickingConfig& config);
+    // The target and bucket of counted game `n`: the player's own target, or for a special deal
+    // one shifted by L (harder) or F (easier); `coinHarder` is read only when NeedsCoin. The path is
+    // left empty (no library is looked at).
+    static DealChoice ChooseTarget(std::int32_t target, std::int32_t n, const MapPickingConfig& config, bool coinHarder);
     // A deal for counted game `n` with target `target`.
     DealChoice ChooseRandom(bool isDraw1, std::int32_t target, std::int32_t n, const MapPickingConfig& config);
     // A uniformly chosen deal of `bucket`, or of the nearest bucket with deals (on a tie the one

@@ -27,10 +27,9 @@ struct GuiOptions {
     bool software = false;
 };
 
-void Prepare(const GuiOptions& o) {
-    if (!o.documentsDir.empty()) eng::Folders::SetDocuments(o.documentsDir);
-    // The tool scene's session files stay in a folder of their own, away from the player's.
-    eng::Folders::SetData(o.dataDir.empty() ? eng::Folders::Data() / "SolitaireToolScene" : fs::path(o.dataDir));
+} // namespace
+
+void UseBuiltResources() {
 #ifdef SOLITAIRE_RESOURCES_DEFAULT
     std::error_code ec;
     const fs::path resources = SOLITAIRE_RESOURCES_DEFAULT;
@@ -39,6 +38,15 @@ void Prepare(const GuiOptions& o) {
         if (!std::getenv("SOLITAIRE_STREAMING_DIR")) eng::Folders::SetStreaming(resources / "StreamingAssets");
     }
 #endif
+}
+
+namespace {
+
+void Prepare(const GuiOptions& o) {
+    if (!o.documentsDir.empty()) eng::Folders::SetDocuments(o.documentsDir);
+    // The tool scene's session files stay in a folder of their own, away from the player's.
+    eng::Folders::SetData(o.dataDir.empty() ? eng::Folders::Data() / "SolitaireToolScene" : fs::path(o.dataDir));
+    UseBuiltResources();
     SolveTool::OutputRoot = o.out;
     SolveTool::StartLayout = o.layout;
     SolveTool::StartResult = o.result;

@@ -5,6 +5,7 @@
 // (not JSON, unknown op, missing or bad field, a desk that breaks the desk invariants) gets
 // {"error":"..."} and the console goes on. Log lines go to standard error, never to the answers.
 #include "app/tool/ToolCommands.h"
+#include "app/tool/RulesRequest.h"
 
 #include "rules/DeskCheck.h"
 #include "rules/GamePlayTool.h"
@@ -25,40 +26,7 @@
 namespace tool {
 namespace {
 
-using Json = nlohmann::ordered_json;
-
-// A request that cannot be answered; its text becomes the "error" answer.
-struct RequestError {
-    std::string message;
-};
-
-const Json& Field(const Json& request, const char* key) {
-    const auto it = request.find(key);
-    if (it == request.end()) throw RequestError{std::string("missing field \"") + key + "\""};
-    return *it;
-}
-
-bool Bool(const Json& request, const char* key, std::optional<bool> fallback = std::nullopt) {
-    const auto it = request.find(key);
-    if (it == request.end()) {
-        if (fallback) return *fallback;
-        throw RequestError{std::string("missing field \"") + key + "\""};
-    }
-    if (!it->is_boolean()) throw RequestError{std::string("field \"") + key + "\" is not true or false"};
-    return it->get<bool>();
-}
-
-int Int(const Json& request, const char* key, std::optional<int> fallback = std::nullopt) {
-    const auto it = request.find(key);
-    if (it == request.end()) {
-        if (fallback) return *fallback;
-        throw RequestError{std::string("missing field \"") + key + "\""};
-    }
-    std::int32_t value = 0;
-    if (!RulesJson::ReadIntValue(*it, value))
-        throw RequestError{std::string("field \"") + key + "\" is not a 32-bit integer"};
-    return value;
-}
+using namespace tool::rules;
 
 // A card in its JSON form, all four keys present and in range. The card need not lie on the
 // desk: callers probe with cards taken as if elsewhere (a pile head looked at as a waste card).
@@ -97,108 +65,110 @@ Json Moves(const std::vector<MoveData>& moves) {
     return list;
 }
 
-using Handler = std::function<Json(const Json&)>;
-
-const std::map<std::string, Handler, std::less<>>& Handlers() {
-    static const std::map<std::string, Handler, std::less<>> handlers = {
-        {"MakeDeskData",
-         [](const Json& r) {
-             const Json& deck = Field(r, "deck");
-             std::vector<std::int32_t> code;
-             if (deck.is_array()) {
-                 for (const Json& v : deck) {
-                     std::int32_t id = 0;
-                     if (!RulesJson::ReadIntValue(v, id)) throw RequestError{"\"deck\" holds a value that is not an integer"};
-                     code.push_back(id);
+const Handlers& AllHandlers() {
+    static const Handlers handlers = [] {
+        Handlers all = {
+            {"MakeDeskData",
+             [](const Json& r) {
+                 const Json& deck = Field(r, "deck");
+                 std::vector<std::int32_t> code;
+                 if (deck.is_array()) {
+                     for (const Json& v : deck) {
+                         std::int32_t id = 0;
+                         if (!RulesJson::ReadIntValue(v, id)) throw RequestError{"\"deck\" holds a value that is not an integer"};
+                         code.push_back(id);
+                     }
+                 } else {
+                     throw RequestError{"\"deck\" is not an array"};
                  }
-             } else {
-                 throw RequestError{"\"deck\" is not an array"};
-             }
-             const std::string fault = GamePlayTool::CheckDeckCode(code);
-             if (!fault.empty()) throw RequestError{"invalid deck: " + fault};
-             return Json{{"desk", GamePlayTool::MakeDeskData(code)}};
-         }},
-        {"findMove",
-         [](const Json& r) {
-             const DeskData desk = ReadDesk(r);
-             return Json{{"moves", Moves(GamePlayTool::findMove(ReadCard(r, "card"), desk))}};
-         }},
-        {"findAllMove",
-         [](const Json& r) {
-             const DeskData desk = ReadDesk(r);
-             return Json{{"moves", Moves(GamePlayTool::findAllMove(desk, Bool(r, "isFoudationMoveDown")))}};
-         }},
-        {"findMoveFromFoudation",
-         [](const Json& r) {
-             const DeskData desk = ReadDesk(r);
-             return Json{{"moves", Moves(GamePlayTool::findMoveFromFoudation(ReadCard(r, "card"), desk))}};
-         }},
-        {"findMoveClick",
-         [](const Json& r) {
-             const DeskData desk = ReadDesk(r);
-             return Json{{"move", GamePlayTool::findMoveClick(ReadCard(r, "card"), desk)}};
-         }},
-        {"MoveDeskData",
-         [](const Json& r) {
-             DeskData desk = ReadDesk(r);
-             const CardData from = ReadCard(r, "from");
-             const CardData to = ReadCard(r, "to");
-             // A record that does not match the desk leaves it unchanged (and is logged).
-             const MoveOutcome outcome = GameRules::MoveDeskData(desk, from, to, Bool(r, "Vegas", false));
-             return Json{{"desk", desk}, {"turned", outcome.turned}, {"points", outcome.points}};
-         }},
-        {"StockButtonClick",
-         [](const Json& r) {
-             DeskData desk = ReadDesk(r);
-             const bool draw1 = Bool(r, "Draw1");
-             const bool vegas = Bool(r, "Vegas", false);
-             int rerollCount = Int(r, "RerollCount", 0);
-             int score = Int(r, "Score");
-             int step = Int(r, "Step");
-             const StockClickResult click =
-                 GameRules::StockButtonClick(desk, draw1, vegas, /*isAutoPlay=*/false, rerollCount, score, step);
-             return Json{{"desk", desk},          {"RerollCount", rerollCount}, {"Score", score},
-                         {"Step", step},          {"image", click.image},       {"stored", click.stored},
-                         {"ignored", click.ignored}};
-         }},
-        {"Score",
-         [](const Json& r) {
-             int score = Int(r, "Score");
-             GameRules::Score(Int(r, "FromLocationCode"), Int(r, "ToLocationCode"), Bool(r, "isOpenCardScore"),
-                              Bool(r, "Vegas", false), score);
-             return Json{{"Score", score}};
-         }},
-        {"IsSureWin",
-         [](const Json& r) {
-             const DeskData desk = ReadDesk(r);
-             return Json{{"result", GamePlayTool::IsSureWin(desk, Bool(r, "isDraw1"), Bool(r, "Vegas", false))}};
-         }},
-        {"CheckisDone",
-         [](const Json& r) {
-             const DeskData desk = ReadDesk(r);
-             return Json{{"result", GamePlayTool::CheckisDone(desk)}};
-         }},
-        {"GetHint",
-         [](const Json& r) {
-             const DeskData desk = ReadDesk(r);
-             const std::vector<MoveData> hint =
-                 GameRules::GetHint(desk, Bool(r, "Draw1"), Bool(r, "Vegas", false), Int(r, "RerollCount", 0));
-             // The game's answer has three forms: moves; an empty list (tap the stock); the no-move
-             // marker. Here the marker is no move at all: an empty list with "stock" false.
-             if (GameRules::IsNoMoveMarker(hint)) return Json{{"moves", Json::array()}, {"stock", false}};
-             return Json{{"moves", Moves(hint)}, {"stock", hint.empty()}};
-         }},
-        {"AutoCompleteStep",
-         [](const Json& r) {
-             const DeskData desk = ReadDesk(r);
-             const AutoCompleteChoice step = GameRules::AutoCompleteStep(desk, Bool(r, "Draw1"), Bool(r, "Vegas", false),
-                                                                         Int(r, "RerollCount", 0));
-             Json answer = Json::object();
-             answer["move"] = step.move ? Json(*step.move) : Json(nullptr);
-             answer["stock"] = !step.move && step.stock;
-             return answer;
-         }},
-    };
+                 const std::string fault = GamePlayTool::CheckDeckCode(code);
+                 if (!fault.empty()) throw RequestError{"invalid deck: " + fault};
+                 return Json{{"desk", GamePlayTool::MakeDeskData(code)}};
+             }},
+            {"findMove",
+             [](const Json& r) {
+                 const DeskData desk = ReadDesk(r);
+                 return Json{{"moves", Moves(GamePlayTool::findMove(ReadCard(r, "card"), desk))}};
+             }},
+            {"findAllMove",
+             [](const Json& r) {
+                 const DeskData desk = ReadDesk(r);
+                 return Json{{"moves", Moves(GamePlayTool::findAllMove(desk, Bool(r, "isFoudationMoveDown")))}};
+             }},
+            {"findMoveFromFoudation",
+             [](const Json& r) {
+                 const DeskData desk = ReadDesk(r);
+                 return Json{{"moves", Moves(GamePlayTool::findMoveFromFoudation(ReadCard(r, "card"), desk))}};
+             }},
+            {"findMoveClick",
+             [](const Json& r) {
+                 const DeskData desk = ReadDesk(r);
+                 return Json{{"move", GamePlayTool::findMoveClick(ReadCard(r, "card"), desk)}};
+             }},
+            {"MoveDeskData",
+             [](const Json& r) {
+                 DeskData desk = ReadDesk(r);
+                 const CardData from = ReadCard(r, "from");
+                 const CardData to = ReadCard(r, "to");
+                 // A record that does not match the desk leaves it unchanged (and is logged).
+                 const MoveOutcome outcome = GameRules::MoveDeskData(desk, from, to, Bool(r, "Vegas", false));
+                 return Json{{"desk", desk}, {"turned", outcome.turned}, {"points", outcome.points}};
+             }},
+            {"StockButtonClick",
+             [](const Json& r) {
+                 DeskData desk = ReadDesk(r);
+                 const bool draw1 = Bool(r, "Draw1");
+                 const bool vegas = Bool(r, "Vegas", false);
+                 int rerollCount = Int(r, "RerollCount", 0);
+                 int score = Int(r, "Score");
+                 int step = Int(r, "Step");
+                 const StockClickResult click =
+                     GameRules::StockButtonClick(desk, draw1, vegas, /*isAutoPlay=*/false, rerollCount, score, step);
+                 return Json{{"desk", desk},          {"RerollCount", rerollCount}, {"Score", score},
+                             {"Step", step},          {"image", click.image},       {"stored", click.stored},
+                             {"ignored", click.ignored}};
+             }},
+            {"Score",
+             [](const Json& r) {
+                 int score = Int(r, "Score");
+                 GameRules::Score(Int(r, "FromLocationCode"), Int(r, "ToLocationCode"), Bool(r, "isOpenCardScore"),
+                                  Bool(r, "Vegas", false), score);
+                 return Json{{"Score", score}};
+             }},
+            {"IsSureWin",
+             [](const Json& r) {
+                 const DeskData desk = ReadDesk(r);
+                 return Json{{"result", GamePlayTool::IsSureWin(desk, Bool(r, "isDraw1"), Bool(r, "Vegas", false))}};
+             }},
+            {"CheckisDone",
+             [](const Json& r) {
+                 const DeskData desk = ReadDesk(r);
+                 return Json{{"result", GamePlayTool::CheckisDone(desk)}};
+             }},
+            {"GetHint",
+             [](const Json& r) {
+                 const DeskData desk = ReadDesk(r);
+                 const std::vector<MoveData> hint =
+                     GameRules::GetHint(desk, Bool(r, "Draw1"), Bool(r, "Vegas", false), Int(r, "RerollCount", 0));
+                 // The game's answer has three forms: moves; an empty list (tap the stock); the no-move
+                 // marker. Here the marker is no move at all: an empty list with "stock" false.
+                 if (GameRules::IsNoMoveMarker(hint)) return Json{{"moves", Json::array()}, {"stock", false}};
+                 return Json{{"moves", Moves(hint)}, {"stock", hint.empty()}};
+             }},
+            {"AutoCompleteStep",
+             [](const Json& r) {
+                 const DeskData desk = ReadDesk(r);
+                 const AutoCompleteChoice step = GameRules::AutoCompleteStep(desk, Bool(r, "Draw1"), Bool(r, "Vegas", false),
+                                                                             Int(r, "RerollCount", 0));
+                 Json answer = Json::object();
+                 answer["move"] = step.move ? Json(*step.move) : Json(nullptr);
+                 answer["stock"] = !step.move && step.stock;
+                 return answer;
+             }},
+        };
+        AddProgressionOps(all);
+        return all;
+    }();
     return handlers;
 }
 
@@ -211,7 +181,7 @@ Json Answer(std::string_view line) {
     if (!request.is_object()) return ErrorAnswer("malformed line: not a JSON object");
     const auto op = request.find("op");
     if (op == request.end() || !op->is_string()) return ErrorAnswer("malformed line: no \"op\" text");
-    const auto& handlers = Handlers();
+    const auto& handlers = AllHandlers();
     const auto handler = handlers.find(op->get_ref<const std::string&>());
     if (handler == handlers.end()) return ErrorAnswer("unknown op: " + op->get<std::string>());
     try {
@@ -240,6 +210,7 @@ void RegisterRulesCommands(CLI::App& app, int& exitCode) {
     CLI::App* rules = app.add_subcommand(
         "rules", "JSON-lines rules console: one request object per line on stdin, one answer line on stdout");
     rules->callback([&exitCode] {
+        UseBuiltResources();
         std::ios::sync_with_stdio(false);
         exitCode = RunConsole(std::cin, std::cout);
     });

@@ -14,4 +14,7 @@ void RegisterExactCommands(CLI::App& app, int& exitCode);   // ExactCommands.cpp
 
 void RegisterServeCommands(CLI::App& app, int& exitCode);   // ServeCommand.cpp: the asset server
 
+// The game data of the build (levels, titles, deals) unless the environment names other folders.
+void UseBuiltResources();  // GuiCommand.cpp
+
 } // namespace tool
