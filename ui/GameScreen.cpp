@@ -20,6 +20,7 @@ std::string GameScreenName(GameScreen screen) {
     case GameScreen::Profiles: return "Profiles";
     case GameScreen::Home: return "Home";
     case GameScreen::Rating: return "Rating";
+    case GameScreen::Developer: return "Developer";
     }
     // A value read from outside (a save, a parameter) that names no screen.
     return std::to_string(static_cast<int>(screen));

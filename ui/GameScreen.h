@@ -24,6 +24,8 @@ enum class GameScreen : std::int32_t {
     Home = 16,
     // Our own store-rating prompt.
     Rating = 17,
+    // The developer panel: made only when the game runs with --developer.
+    Developer = 18,
 };
 
 // The enumerator's name ("PopUp", "DailyChallenge", ...), as log lines and analytics use it.
