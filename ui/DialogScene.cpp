@@ -2,17 +2,24 @@
 
 #include "ui/GUIDialogBase.h"
 #include "ui/UIManager.h"
+#include "ui/screens/DeveloperOpener.h"
+#include "ui/screens/DeveloperTemplate.h"
 #include "ui/screens/ScreenTemplates.h"
 
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Templates.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputBlocker.h"
+#include "engine/ui/Text.h"
 
 namespace {
 
 constexpr int kDialogSortingOrder = 100;
 constexpr int kInputBlockerSortingOrder = 1000;
+// The developer panel lies over every other dialog but the message box.
+constexpr int kDeveloperLayer = 9;
 
 // One screen's scene values: its id and template, its layer among the dialogs, and how it comes
 // and goes. Screens whose template is still to come are listed too, so opening them is safe.
@@ -63,6 +70,42 @@ void ApplyLook(GUIDialogBase& dialog, DialogSetup::Look look) {
     }
 }
 
+void AddDialog(eng::GameObject* root, const DialogSetup& setup) {
+    eng::GameObject* go = eng::GameObject::Create(GameScreenName(setup.id) + "Dialog", root);
+    go->Transform()->StretchToParent();
+    auto* dialog = go->AddComponent<GUIDialogBase>();
+    dialog->dialogName = setup.id;
+    dialog->dialogPrefab = GameScreenName(setup.id);
+    dialog->layer = setup.layer;
+    dialog->isFullScreen = true;
+    ApplyLook(*dialog, setup.look);
+}
+
+// With --developer only: the panel's dialog and template, and its opener (a small button placed
+// by DeveloperOpener, and the F12 key).
+void BuildDeveloperAccess(eng::GameObject* root) {
+    eng::Templates::Register("Dialogs/Developer", BuildDeveloperTemplate);
+    AddDialog(root, {GameScreen::Developer, kDeveloperLayer, DialogSetup::Look::Fade});
+
+    eng::GameObject* go = eng::GameObject::Create("DeveloperButton", root);
+    eng::RectTransform* t = go->Transform();
+    t->SetSizeDelta({120.0f, 72.0f});
+    auto* image = go->AddComponent<eng::Image>();
+    image->SetColor({0.75f, 0.1f, 0.45f, 0.85f});
+    auto* opener = go->AddComponent<DeveloperOpener>();
+    auto* button = go->AddComponent<eng::Button>();
+    button->SetTargetGraphic(image);
+    button->OnClick().Subscribe([opener] { opener->Toggle(); }, opener);
+    eng::GameObject* label = eng::GameObject::Create("Text", go);
+    label->Transform()->StretchToParent();
+    auto* text = label->AddComponent<eng::Text>();
+    text->SetText("DEV");
+    text->SetFontSize(30.0f);
+    text->SetBold(true);
+    text->SetColor(eng::Color::White());
+    text->SetAlignment(eng::TextAnchor::MiddleCenter);
+}
+
 } // namespace
 
 void BuildDialogs(eng::Scene&) {
@@ -74,16 +117,9 @@ void BuildDialogs(eng::Scene&) {
     auto* manager = root->AddComponent<UIManager>();
     manager->UICanvasScaler = canvas;
 
-    for (const DialogSetup& setup : kDialogs) {
-        eng::GameObject* go = eng::GameObject::Create(GameScreenName(setup.id) + "Dialog", root);
-        go->Transform()->StretchToParent();
-        auto* dialog = go->AddComponent<GUIDialogBase>();
-        dialog->dialogName = setup.id;
-        dialog->dialogPrefab = GameScreenName(setup.id);
-        dialog->layer = setup.layer;
-        dialog->isFullScreen = true;
-        ApplyLook(*dialog, setup.look);
-    }
+    for (const DialogSetup& setup : kDialogs) AddDialog(root, setup);
+
+    if (DeveloperOpener::Enabled) BuildDeveloperAccess(root);
 
     // A dim veil in front of the dialogs while something loads; off until asked for.
     eng::GameObject* loading = eng::GameObject::Create("Loading", root);
