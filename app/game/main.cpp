@@ -15,6 +15,7 @@
 #include "session/GameStates.h"
 #include "session/MainScene.h"
 #include "session/SavedFiles.h"
+#include "ui/screens/DeveloperOpener.h"
 
 #include <CLI/CLI.hpp>
 
@@ -38,6 +39,7 @@ struct Options {
     bool software = false;
     long long seed = -1;
     bool version = false;
+    bool developer = false;
     // Player settings laid over the profile at start (and saved with it): until the settings
     // screen exists, the desktop way to choose them.
     std::string language, leftHand, orientation, sound;
@@ -135,6 +137,8 @@ int main(int argc, char** argv) {
                    "Screen orientation: portrait, landscape, or auto (follow the window's shape), kept in the profile")
         ->check(CLI::IsMember({"portrait", "landscape", "auto"}));
     cli.add_option("--sound", o.sound, "Sound effects, kept in the profile")->check(CLI::IsMember({"on", "off"}));
+    cli.add_flag("--developer", o.developer,
+                 "The developer panel: a DEV button in the top-left corner and the F12 key (never in a player's game)");
     CLI11_PARSE(cli, argc, argv);
 
     if (o.version) {
@@ -143,6 +147,7 @@ int main(int argc, char** argv) {
     }
     ApplyFolders(o);
     ApplySettings(o);
+    DeveloperOpener::Enabled = o.developer;
     solitaire::PlaceholderScene::Register();
     MainScene::Register();
     return o.headless ? app::RunSceneHeadless(HostOptions(o)) : app::RunSceneWindowed(HostOptions(o));
