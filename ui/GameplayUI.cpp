@@ -201,6 +201,8 @@ void GameplayUI::SetGamemodeText() {
 void GameplayUI::SetActiveAutoCompleteBt(bool isActive) {
     for (eng::GameObject* bt : AutoCompleteBt)
         if (bt) bt->SetActive(isActive);
+    // The landscape offer sits in the bottom bar: slid away, the bars come back to show it.
+    if (isActive && !isShowLandScapebottom && !OrientationManager::Instance()->IsPortrait) BgClick();
 }
 
 void GameplayUI::ShowAnnouncement(const std::string& text) {

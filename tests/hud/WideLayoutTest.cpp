@@ -153,6 +153,17 @@ TEST_F(WideLayout, ALongRunReadsOnEveryScreenAndLandscapePilesTakeTheBarsRoom) {
         ExpectLongPileFits(0.0f, tab.y, std::string(s.name) + "_bars_away");
         // The waste fan's slots follow the table (a stock draw lands where the waste stands).
         EXPECT_NEAR(gm->wastePos[0].y, gm->WasteLayout->Transform()->Position().y, 0.5f);
+        if (s.w == 1920) {
+            // The automatic finish is offered in the bottom bar, so its offer brings the bars back.
+            ui->SetActiveAutoCompleteBt(true);
+            Settle();
+            EXPECT_TRUE(ui->isShowLandScapebottom);
+            EXPECT_FALSE(ui->LandscapeBarsTab->ActiveInHierarchy());
+            ui->SetActiveAutoCompleteBt(false);
+            ui->BgClick();
+            Settle();
+            ASSERT_FALSE(ui->isShowLandScapebottom);
+        }
 
         // The tab brings the bars back, and the table returns under them.
         ASSERT_TRUE(Host().TapAt(tab.Center()));
