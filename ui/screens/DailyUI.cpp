@@ -116,6 +116,9 @@ void DailyUI::DelayStart() {
     m_prepared = true;
     updateLastMonthInfo();
     updateCurrentMonthInfo();
+    // A change of day while the screen is on view: the day picked, the page and its title follow
+    // the new calendar, as when the screen opens.
+    if (IsActiveAndEnabled()) StartRoutine(autoPickDateOnEnable());
 }
 
 void DailyUI::OnBeginShow(const std::any& parameter) {
