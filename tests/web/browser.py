@@ -62,7 +62,9 @@ class WebSocket:
             if not chunk:
                 raise BrowserError("the debugging socket closed during the handshake")
             head += chunk
-        status, _, self.buffer = head.partition(b"\r\n\r\n")
+        status, _, rest = head.partition(b"\r\n\r\n")
+        self.buffer = bytearray(rest)
+        self.partial = bytearray()
         if b" 101 " not in status.split(b"\r\n")[0]:
             raise BrowserError(f"no WebSocket upgrade: {status.decode(errors='replace')}")
 
@@ -82,43 +84,52 @@ class WebSocket:
         masked = (int.from_bytes(payload, "big") ^ int.from_bytes(repeated, "big")).to_bytes(n, "big")
         self.sock.sendall(header + mask + masked)
 
-    def _read(self, n):
+    def _need(self, n, deadline):
+        """Reads until the buffer holds `n` bytes; a timeout leaves what was read in the buffer."""
         while len(self.buffer) < n:
-            chunk = self.sock.recv(max(65536, n - len(self.buffer)))
+            left = deadline - time.monotonic()
+            if left <= 0:
+                raise socket.timeout()
+            self.sock.settimeout(left)
+            chunk = self.sock.recv(1 << 20)
             if not chunk:
                 raise BrowserError("the debugging socket closed")
             self.buffer += chunk
-        data, self.buffer = self.buffer[:n], self.buffer[n:]
-        return data
 
     def receive(self, timeout):
         """The next text message, or None when none arrives within `timeout` seconds."""
-        self.sock.settimeout(timeout)
-        message = b""
+        deadline = time.monotonic() + timeout
         try:
             while True:
-                b0, b1 = self._read(2)
-                n = b1 & 0x7F
+                # A frame leaves the buffer only once it is whole, so a timeout never loses a byte.
+                self._need(2, deadline)
+                b0, b1 = self.buffer[0], self.buffer[1]
+                n, at = b1 & 0x7F, 2
                 if n == 126:
-                    n = struct.unpack(">H", self._read(2))[0]
+                    self._need(4, deadline)
+                    n, at = struct.unpack_from(">H", self.buffer, 2)[0], 4
                 elif n == 127:
-                    n = struct.unpack(">Q", self._read(8))[0]
-                mask = self._read(4) if b1 & 0x80 else None
-                data = self._read(n)
+                    self._need(10, deadline)
+                    n, at = struct.unpack_from(">Q", self.buffer, 2)[0], 10
+                mask = None
+                if b1 & 0x80:
+                    self._need(at + 4, deadline)
+                    mask, at = bytes(self.buffer[at:at + 4]), at + 4
+                self._need(at + n, deadline)
+                data = bytes(self.buffer[at:at + n])
+                del self.buffer[:at + n]
                 if mask:
                     data = bytes(b ^ mask[i % 4] for i, b in enumerate(data))
                 opcode = b0 & 0x0F
                 if opcode == 8:
                     raise BrowserError("the browser closed the debugging connection")
-                if opcode == 9:  # ping: answer, keep reading
-                    continue
                 if opcode in (0, 1, 2):
-                    message += data
+                    self.partial += data
                     if b0 & 0x80:
+                        message, self.partial = bytes(self.partial), bytearray()
                         return message.decode()
+                # Pings and pongs carry nothing for us.
         except socket.timeout:
-            if message:
-                raise BrowserError("a debugging message stopped half-way")
             return None
 
     def close(self):
@@ -241,7 +252,7 @@ class Page:
 class Chromium:
     """A headless Chromium with its own throw-away profile and one page, closed with `close()`."""
 
-    def __init__(self, executable, width, height, log_path=None):
+    def __init__(self, executable, width, height, log_path=None, extra_args=()):
         self.profile = tempfile.mkdtemp(prefix="solitaire-chromium-")
         args = [
             executable,
@@ -258,6 +269,7 @@ class Chromium:
             "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
             # Real frame timing even when nothing on screen changes, and no throttling in the background.
             "--disable-background-timer-throttling", "--disable-renderer-backgrounding",
+            *extra_args,
             "about:blank",
         ]
         self.log = open(log_path or os.devnull, "wb")
@@ -292,8 +304,11 @@ class Chromium:
         raise BrowserError("Chromium did not open its debugging port:\n" + "\n".join(seen[-20:]))
 
     def _drain(self):
-        for line in self.process.stderr:
-            self.log.write(line)
+        try:
+            for line in self.process.stderr:
+                self.log.write(line)
+        except (OSError, ValueError):  # the log closed; a helper process may keep the pipe open
+            pass
 
     def _connect_page(self, port):
         with urllib.request.urlopen(f"http://127.0.0.1:{port}/json/list", timeout=10) as answer:
@@ -318,7 +333,7 @@ class Chromium:
                 self.process.kill()
                 self.process.wait()
         if self.drain:
-            self.drain.join(timeout=5)
+            self.drain.join(timeout=1)
         self.log.close()
         shutil.rmtree(self.profile, ignore_errors=True)
 
