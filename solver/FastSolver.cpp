@@ -8,42 +8,53 @@ namespace solver {
 namespace {
 
 inline int Rank(int id) { return id >> 2; }
-inline bool Opposite(int a, int b) { return ((a ^ b) & 2) != 0; }
 inline int FoundationTop(const FastSolver::Desk& d, int k) { return (d.fcount[k] - 1) * 4 + d.fsuit[k]; }
+inline std::uint64_t Bit(int card) { return std::uint64_t{1} << card; }
 
-// What one pile's part of the move list was worked out from, so that after a move only the
-// piles whose answers may have changed are listed again: one bit per card whose place as a pile
-// top was looked up, then the foundation of each suit, the first empty foundation, and which piles
-// are empty, so that the test against a move's changes is a single AND.
-constexpr int kSuitBit = 52;
-constexpr std::uint64_t kFirstEmptyFoundationBit = std::uint64_t{1} << 56;
-constexpr std::uint64_t kEmptiesBit = std::uint64_t{1} << 57;
-struct Deps {
-    std::uint64_t bits = 0;
-};
+// Card sets as 52-bit words (bit = card ID = rank * 4 + suit, the suit's bit 1 its colour).
+constexpr std::uint64_t kAllCards = (std::uint64_t{1} << 52) - 1;
+constexpr std::uint64_t kKings = std::uint64_t{0xF} << 48;
+constexpr std::uint64_t kEvenBits = 0x5555555555555555ULL;
+constexpr std::uint64_t kLowPairs = 0x3333333333333333ULL;
+// Each card's twin: the other card of its rank and colour.
+inline std::uint64_t Twins(std::uint64_t s) { return ((s & kEvenBits) << 1) | ((s >> 1) & kEvenBits); }
+// Both cards of the other colour at the same rank as each card of `s`.
+inline std::uint64_t OtherColour(std::uint64_t s) {
+    const std::uint64_t flipped = ((s & kLowPairs) << 2) | ((s >> 2) & kLowPairs);
+    return flipped | Twins(flipped);
+}
+// The cards the tableau rule lets onto some card of `s`, and the cards that take some card of `s`.
+inline std::uint64_t Accepted(std::uint64_t s) { return OtherColour(s) >> 4; }
+inline std::uint64_t Takers(std::uint64_t s) { return (OtherColour(s) << 4) & kAllCards; }
 
-// Lookups of one desk state that every card's search shares: which pile each top card and each
-// pile head belongs to, which piles are empty, which foundation holds each suit.
+// Lookups of one desk state that every card's search shares, kept in step with each move:
+// which pile each top card and each pile head belongs to, which piles are empty, which
+// foundation holds each suit, where every pile card lies, and the same facts as card sets, so
+// that which cards can move at all takes a few word operations and only those are searched.
 struct Lookup {
     std::int8_t topPile[52];
     std::int8_t headPile[52];
+    std::uint8_t place[52];  // pile << 5 | index, for the cards in the piles
     // Per suit: the rank its foundation takes next (0 while no foundation holds the suit) and
     // that foundation (the first empty one for an Ace), so that the test is one compare.
     std::int8_t nextRank[4];
     std::int8_t upTarget[4];
-    std::uint8_t emptyPiles;  // bit q: pile q is empty
+    std::uint8_t emptyPiles;     // bit q: pile q is empty
+    std::uint64_t tops = 0;      // every pile's top card
+    std::uint64_t heads = 0;     // every pile's first face-up card
+    std::uint64_t deepHeads = 0; // the heads that lie on face-down cards
+    std::uint64_t faceUp = 0;    // every face-up pile card
+    std::uint64_t nextUp = 0;    // per suit, the card its foundation takes next
+    std::uint64_t foundationTops = 0;  // the top card of each foundation above its Ace
 
     explicit Lookup(const FastSolver::Desk& d) {
         std::memset(topPile, -1, sizeof topPile);
         std::memset(headPile, -1, sizeof headPile);
         emptyPiles = 0;
         for (int q = 0; q < 7; ++q) {
-            if (d.count[q] == 0) {
-                emptyPiles |= static_cast<std::uint8_t>(1u << q);
-                continue;
-            }
-            topPile[d.pile[q][d.count[q] - 1]] = static_cast<std::int8_t>(q);
-            headPile[d.pile[q][d.down[q]]] = static_cast<std::int8_t>(q);
+            LearnPile(d, q);
+            Place(d, q, 0);
+            for (int j = d.down[q]; j < d.count[q]; ++j) faceUp |= Bit(d.pile[q][j]);
         }
         LearnFoundations(d);
     }
@@ -51,8 +62,13 @@ struct Lookup {
     // Keeping the lookups in step with a move: forget a pile before it changes, learn it after.
     void ForgetPile(const FastSolver::Desk& d, int q) {
         if (d.count[q] == 0) return;
-        topPile[d.pile[q][d.count[q] - 1]] = -1;
-        headPile[d.pile[q][d.down[q]]] = -1;
+        const int top = d.pile[q][d.count[q] - 1];
+        const int head = d.pile[q][d.down[q]];
+        topPile[top] = -1;
+        headPile[head] = -1;
+        tops &= ~Bit(top);
+        heads &= ~Bit(head);
+        deepHeads &= ~Bit(head);
     }
     void LearnPile(const FastSolver::Desk& d, int q) {
         if (d.count[q] == 0) {
@@ -60,8 +76,17 @@ struct Lookup {
             return;
         }
         emptyPiles &= static_cast<std::uint8_t>(~(1u << q));
-        topPile[d.pile[q][d.count[q] - 1]] = static_cast<std::int8_t>(q);
-        headPile[d.pile[q][d.down[q]]] = static_cast<std::int8_t>(q);
+        const int top = d.pile[q][d.count[q] - 1];
+        const int head = d.pile[q][d.down[q]];
+        topPile[top] = static_cast<std::int8_t>(q);
+        headPile[head] = static_cast<std::int8_t>(q);
+        tops |= Bit(top);
+        heads |= Bit(head);
+        if (d.down[q] > 0) deepHeads |= Bit(head);
+    }
+    // The cards of pile q from index `first` up.
+    void Place(const FastSolver::Desk& d, int q, int first) {
+        for (int j = first; j < d.count[q]; ++j) place[d.pile[q][j]] = static_cast<std::uint8_t>(q << 5 | j);
     }
     // An Ace never leaves its foundation, so a suit without one always finds an empty one.
     void LearnFoundations(const FastSolver::Desk& d) {
@@ -73,24 +98,24 @@ struct Lookup {
             nextRank[s] = 0;
             upTarget[s] = firstEmpty;
         }
+        foundationTops = 0;
         for (int k = 0; k < 4; ++k) {
             if (d.fcount[k] == 0) continue;
             nextRank[d.fsuit[k]] = static_cast<std::int8_t>(d.fcount[k]);
             upTarget[d.fsuit[k]] = static_cast<std::int8_t>(k);
+            if (d.fcount[k] > 1) foundationTops |= Bit(FoundationTop(d, k));
+        }
+        nextUp = 0;
+        for (int s = 0; s < 4; ++s) {
+            if (nextRank[s] < 13) nextUp |= Bit(nextRank[s] * 4 + s);
         }
     }
 
-    std::uint8_t Empties(Deps& dep) const {
-        dep.bits |= kEmptiesBit;
-        return emptyPiles;
-    }
-
     // The (at most two) piles whose top takes `card` by the tableau rule, in pile order.
-    int Targets(int card, int* out, Deps& dep) const {
+    int Targets(int card, int* out) const {
         const int rank = Rank(card) + 1;
         if (rank > 12) return 0;
         const int base = rank * 4 + ((card & 2) ? 0 : 2);
-        dep.bits |= std::uint64_t{3} << base;
         const int a = topPile[base];
         const int b = topPile[base + 1];
         if (a >= 0 && b >= 0) {
@@ -105,23 +130,54 @@ struct Lookup {
     }
 
     // The foundation `card` goes to (-1 none), for a card allowed to go up.
-    int Foundation(int card, Deps& dep) const {
-        dep.bits |= card <= 3 ? kFirstEmptyFoundationBit : std::uint64_t{1} << (kSuitBit + (card & 3));
+    int Foundation(int card) const {
         const int s = card & 3;
         return nextRank[s] == Rank(card) ? upTarget[s] : -1;
+    }
+
+    // The pile cards that have at least one move in the move finder's list, as one bit per index
+    // in `at[pile]`: a top card that can go up, a head with a pile top to go on (a King: an empty
+    // pile, when it lies on face-down cards), and a card on a face-up card whose twin is a pile
+    // top. Every other card has none; each card found is still searched in full.
+    // Answers the piles that have any.
+    unsigned MovableCards(std::uint32_t (&at)[7]) const {
+        const std::uint64_t takenOnTops = Accepted(tops);
+        std::uint64_t cards = (tops & nextUp) | (heads & ~kKings & takenOnTops);
+        if (emptyPiles != 0) cards |= deepHeads & kKings;
+        // The card under such a card must have a move itself were it on top, so a move at least.
+        std::uint64_t under = faceUp & ~tops & Twins(tops) & (nextUp | kKings | takenOnTops);
+        unsigned piles = 0;
+        for (; cards != 0; cards &= cards - 1) {
+            const int where = place[__builtin_ctzll(cards)];
+            at[where >> 5] |= 1u << (where & 31);
+            piles |= 1u << (where >> 5);
+        }
+        for (; under != 0; under &= under - 1) {
+            const int where = place[__builtin_ctzll(under)];
+            at[where >> 5] |= 2u << (where & 31);
+            piles |= 1u << (where >> 5);
+        }
+        return piles;
+    }
+
+    // Whether some pile head without a move of its own lies one rank below a foundation card of
+    // the other colour: only then can a foundation card be listed to come down.
+    bool AnyStuckHeadUnderFoundation() const {
+        const std::uint64_t stuck = heads & ~nextUp & ~Accepted(tops);
+        return (foundationTops & Takers(stuck)) != 0;
     }
 };
 
 // Would the move finder list any move for the pile card at (p, j) if it were the pile's top card?
 // Both tableau targets of a card have the same rank, so either both are blocked by the card under
 // it (a twin run that must move first) or neither: the recursion down the run is a loop.
-inline bool HasMoveAsTop(const FastSolver::Desk& d, const Lookup& L, int p, int j, Deps& dep) {
+inline bool HasMoveAsTop(const FastSolver::Desk& d, const Lookup& L, int p, int j) {
     for (;; --j) {
         const int c = d.pile[p][j];
-        if (L.Foundation(c, dep) >= 0) return true;
-        if (c >= 48) return j > 0 && (L.Empties(dep) & ~(1u << p)) != 0;
+        if (L.Foundation(c) >= 0) return true;
+        if (c >= 48) return j > 0 && (L.emptyPiles & ~(1u << p)) != 0;
         int targets[2];
-        const int n = L.Targets(c, targets, dep);
+        const int n = L.Targets(c, targets);
         if (n == 0 || (n == 1 && targets[0] == p)) return false;
         const bool underIsTarget = j > 0 && j - 1 >= d.down[p] && Rank(d.pile[p][j - 1]) == Rank(c) + 1;
         if (!underIsTarget) return true;
@@ -130,11 +186,10 @@ inline bool HasMoveAsTop(const FastSolver::Desk& d, const Lookup& L, int p, int 
 
 // Would the move finder list any move for card `h` if it lay on the waste?
 bool HasMoveAsWaste(const Lookup& L, int h) {
-    Deps ignored;
-    if (L.Foundation(h, ignored) >= 0) return true;
+    if (L.Foundation(h) >= 0) return true;
     if (h >= 48) return L.emptyPiles != 0;
     int targets[2];
-    return L.Targets(h, targets, ignored) > 0;
+    return L.Targets(h, targets) > 0;
 }
 
 inline void Add(FastSolver::Cand*& out, int id, int status, int fromLoc, int fromIndex, int toLoc, int toIndex) {
@@ -144,13 +199,13 @@ inline void Add(FastSolver::Cand*& out, int id, int status, int fromLoc, int fro
 
 // 1. The face-up cards of pile p, deepest first (the list's part for pile p): the moves of the
 // face-up card at (p, i), which depend on nothing above it but whether it is the top card.
-// `top`: the card is the pile's top card (known to the caller, who lists the top card last).
+// `top`: the card is the pile's top card.
 template <bool top>
-inline FastSolver::Cand* CardMovesOf(const FastSolver::Desk& d, const Lookup& L, int p, int i, FastSolver::Cand* out, Deps& dep) {
+inline FastSolver::Cand* CardMovesOf(const FastSolver::Desk& d, const Lookup& L, int p, int i, FastSolver::Cand* out) {
     const int c = d.pile[p][i];
     constexpr int status = top ? kTopOfPile : kShowedInPile;
     if constexpr (top) {
-        const int k = L.Foundation(c, dep);
+        const int k = L.Foundation(c);
         if (k >= 0) {
             Add(out, c, status, p, i, 7 + k, d.fcount[k]);
             if (c <= 3) return out;  // an Ace gets its foundation move only
@@ -160,42 +215,45 @@ inline FastSolver::Cand* CardMovesOf(const FastSolver::Desk& d, const Lookup& L,
         // The card lies on a face-up card one rank higher of the other colour (every face-up
         // run is built so), and the only other such card is that one's twin: the run can move
         // only onto the twin, and then only when the card it uncovers can move itself.
-        const int twin = d.pile[p][i - 1] ^ 1;
-        dep.bits |= std::uint64_t{1} << twin;
-        const int q = L.topPile[twin];
-        if (q >= 0 && HasMoveAsTop(d, L, p, i - 1, dep)) Add(out, c, status, p, i, q, d.count[q]);
+        const int q = L.topPile[d.pile[p][i - 1] ^ 1];
+        if (q >= 0 && HasMoveAsTop(d, L, p, i - 1)) Add(out, c, status, p, i, q, d.count[q]);
         return out;
     }
     if (c >= 48) {
         if (i > 0) {
-            const unsigned empties = L.Empties(dep);
             for (int q = 0; q < 7; ++q) {
-                if (q != p && (empties >> q & 1)) Add(out, c, status, p, i, q, 0);
+                if (q != p && (L.emptyPiles >> q & 1)) Add(out, c, status, p, i, q, 0);
             }
         }
         return out;
     }
     // The first face-up card lies on a face-down one: no twin filter.
     int targets[2];
-    const int m = L.Targets(c, targets, dep);
+    const int m = L.Targets(c, targets);
     for (int t = 0; t < m; ++t) Add(out, c, status, p, i, targets[t], d.count[targets[t]]);
     return out;
 }
 
-FastSolver::Cand* PileMovesOf(const FastSolver::Desk& d, const Lookup& L, int p, FastSolver::Cand* out, Deps& dep) {
-    const int n = d.count[p];
-    for (int i = d.down[p]; i < n - 1; ++i) out = CardMovesOf<false>(d, L, p, i, out, dep);
-    if (n > d.down[p]) out = CardMovesOf<true>(d, L, p, n - 1, out, dep);
+// The piles' part of the list: only the cards that can move are searched, in the list's order.
+FastSolver::Cand* PileMoves(const FastSolver::Desk& d, const Lookup& L, FastSolver::Cand* out) {
+    std::uint32_t at[7] = {0, 0, 0, 0, 0, 0, 0};
+    for (unsigned piles = L.MovableCards(at); piles != 0; piles &= piles - 1) {
+        const int p = __builtin_ctz(piles);
+        const int last = d.count[p] - 1;
+        for (std::uint32_t m = at[p]; m != 0; m &= m - 1) {
+            const int i = __builtin_ctz(m);
+            out = i == last ? CardMovesOf<true>(d, L, p, i, out) : CardMovesOf<false>(d, L, p, i, out);
+        }
+    }
     return out;
 }
 
 // 2. The top card of the waste.
 inline FastSolver::Cand* WasteMoves(const FastSolver::Desk& d, const Lookup& L, FastSolver::Cand* out) {
     if (d.wasteCount == 0) return out;
-    Deps ignored;
     const int c = d.waste[d.wasteCount - 1];
     const int i = d.wasteCount - 1;
-    const int k = L.Foundation(c, ignored);
+    const int k = L.Foundation(c);
     if (k >= 0) {
         Add(out, c, kInWaste, kWasteCode, i, 7 + k, d.fcount[k]);
         if (c <= 3) return out;
@@ -207,14 +265,14 @@ inline FastSolver::Cand* WasteMoves(const FastSolver::Desk& d, const Lookup& L, 
         return out;
     }
     int targets[2];
-    const int m = L.Targets(c, targets, ignored);
+    const int m = L.Targets(c, targets);
     for (int t = 0; t < m; ++t) Add(out, c, kInWaste, kWasteCode, i, targets[t], d.count[targets[t]]);
     return out;
 }
 
 // 3. Foundation cards back to the tableau, only to make room for a pile head that is stuck.
 FastSolver::Cand* FoundationMoves(const FastSolver::Desk& d, const Lookup& L, FastSolver::Cand* out) {
-    Deps ignored;
+    if (!L.AnyStuckHeadUnderFoundation()) return out;
     for (int k = 0; k < 4; ++k) {
         if (d.fcount[k] == 0) continue;
         const int c = FoundationTop(d, k);
@@ -233,7 +291,7 @@ FastSolver::Cand* FoundationMoves(const FastSolver::Desk& d, const Lookup& L, Fa
             continue;
         }
         int targets[2];
-        const int m = L.Targets(c, targets, ignored);
+        const int m = L.Targets(c, targets);
         for (int t = 0; t < m; ++t) Add(out, c, kInFoundation, 7 + k, i, targets[t], d.count[targets[t]]);
     }
     return out;
@@ -258,11 +316,7 @@ void FastSolver::Deal(const std::vector<int>& deskCode, Desk& d) {
 
 int FastSolver::FindAllMove(const Desk& d, bool isFoudationMoveDown, Cand* const begin) {
     const Lookup L(d);
-    Cand* out = begin;
-    for (int p = 0; p < 7; ++p) {
-        Deps dep;
-        out = PileMovesOf(d, L, p, out, dep);
-    }
+    Cand* out = PileMoves(d, L, begin);
     out = WasteMoves(d, L, out);
     if (isFoudationMoveDown) out = FoundationMoves(d, L, out);
     return static_cast<int>(out - begin);
@@ -366,29 +420,16 @@ bool FastSolver::RunPlayout(const MeasureSettings& settings, SolverRng& rng, boo
     std::uint64_t movedCards = 0;  // cards with a move in the taken set: only they can repeat one
     const Cand marker{0, kInFoundation, kWasteCode, 0, kWasteCode, 0};
 
-    // Incremental move list: a stock draw changes only the waste, so the pile and foundation
-    // parts of the list (and the lookups) stay valid until a card moves. Each face-up card's
-    // moves are kept with what they were worked out from (cumulated up the pile); after a move,
-    // a pile is listed again only from its first card whose moves looked at something the move
-    // changed, or from the cards the move took away, uncovered or covered.
-    //
-    // The loop filter is applied when a card is listed, not at every step: a move repeats a taken
-    // one only if it starts where that one started, and the card there is listed again after the
-    // move; a waste card never repeats a move (it leaves the waste once). Only the undo of the
-    // last move is left to every step, and it can only be among the moves of the card just moved.
-    Cand pileCache[7][kPerPile];
-    std::uint8_t cardEnd[7][20];    // where the moves of the card at (p, i) end in the pile's part
-    std::uint64_t depUpTo[7][20];   // what the moves of the pile's face-up cards up to i looked at
-    int pileCount[7] = {0};
-    std::uint64_t pileDeps[7] = {0};  // what all of the pile's listed moves looked at
-    int relistFrom[7] = {0, 0, 0, 0, 0, 0, 0};
-    unsigned relistMask = 0x7F;          // piles to list again
-    Cand foundationPart[32];
-    int foundationCount = 0;
-    int pileTotal = 0;
-    int reverseAt = -1;       // the undo of the last move in the piles-then-foundation order, until a draw
+    // A stock draw changes only the waste, so the piles' and foundations' part of the list stays
+    // valid until a card moves; then it is listed again, searching only the cards that can move
+    // (a move or two out of some twenty face-up cards), and the loop filter with it. The undo of
+    // the last move is kept in the list and left out by position, as a draw lets it back in.
+    Cand listed[kMaxCands];
+    int pileTotal = 0;        // the piles' moves, then the foundations' up to listedCount
+    int listedCount = 0;
+    int reverseAt = -1;       // the undo of the last move in the list, until a draw
     int listedShown = 0;      // listed moves less the undo
-    int perTarget[11] = {0};  // listed moves per target, kept in step as parts are listed again
+    int perTarget[11] = {0};  // listed moves per target
     int pairs = 0;            // pairs of listed moves with the same target
     Cand wasteMoves[8];
     bool dirty = true;
@@ -398,6 +439,7 @@ bool FastSolver::RunPlayout(const MeasureSettings& settings, SolverRng& rng, boo
     int idle = 0;
     bool lastMoved = false;  // the last step moved a card (so its undo is barred)
     auto filterTaken = [&](Cand* begin, Cand* end) {
+        if (movedCards == 0) return end;
         Cand* kept = begin;
         for (Cand* c = begin; c != end; ++c) {
             if ((movedCards >> c->id & 1) && Taken(KeyOf(*c))) continue;
@@ -407,54 +449,22 @@ bool FastSolver::RunPlayout(const MeasureSettings& settings, SolverRng& rng, boo
     };
     while (moves < settings.maxStep) {
         if (dirty) {  // only a card move changes the desk, and with it whether the game is sure
-            for (; relistMask != 0; relistMask &= relistMask - 1) {
-                const int p = __builtin_ctz(relistMask);
-                const int down = m_desk.down[p];
-                const int n = m_desk.count[p];
-                const int v = std::min(std::max(relistFrom[p], down), n);
-                Cand* out = pileCache[p] + (v > down ? cardEnd[p][v - 1] : 0);
-                for (const Cand* m = out; m != pileCache[p] + pileCount[p]; ++m) pairs -= --perTarget[m->toLoc];
-                Deps dep{v > down ? depUpTo[p][v - 1] : 0};
-                for (int i = v; i < n; ++i) {
-                    Cand* const start = out;
-                    out = i < n - 1 ? CardMovesOf<false>(m_desk, lookup, p, i, out, dep) : CardMovesOf<true>(m_desk, lookup, p, i, out, dep);
-                    if (movedCards != 0) out = filterTaken(start, out);
-                    for (const Cand* m = start; m != out; ++m) pairs += perTarget[m->toLoc]++;
-                    cardEnd[p][i] = static_cast<std::uint8_t>(out - pileCache[p]);
-                    depUpTo[p][i] = dep.bits;
-                }
-                pileCount[p] = static_cast<int>(out - pileCache[p]);
-                pileDeps[p] = n > down ? depUpTo[p][n - 1] : 0;
-            }
-            for (int j = 0; j < foundationCount; ++j) pairs -= --perTarget[foundationPart[j].toLoc];
-            foundationCount = 0;
+            Cand* out = filterTaken(listed, PileMoves(m_desk, lookup, listed));
+            pileTotal = static_cast<int>(out - listed);
             // Only a foundation card above an Ace can go back.
-            const bool anyBack = (m_desk.fcount[0] | m_desk.fcount[1] | m_desk.fcount[2] | m_desk.fcount[3]) > 1;
-            if (!sure && anyBack) foundationCount = static_cast<int>(filterTaken(foundationPart, FoundationMoves(m_desk, lookup, foundationPart)) - foundationPart);
-            dirty = false;
-            for (int j = 0; j < foundationCount; ++j) pairs += perTarget[foundationPart[j].toLoc]++;
-            pileTotal = pileCount[0] + pileCount[1] + pileCount[2] + pileCount[3] + pileCount[4] + pileCount[5] + pileCount[6];
+            if (!sure && lookup.foundationTops != 0) out = filterTaken(out, FoundationMoves(m_desk, lookup, out));
+            listedCount = static_cast<int>(out - listed);
+            std::fill(std::begin(perTarget), std::end(perTarget), 0);
+            pairs = 0;
             reverseAt = -1;
-            if (lastMoved) {
-                const Cand last = m_taken.back();
-                if (last.toLoc <= 6) {
-                    const int q = last.toLoc;
-                    const int i = last.toIndex;
-                    int at = 0;
-                    for (int p = 0; p < q; ++p) at += pileCount[p];
-                    const int begin = i > m_desk.down[q] ? cardEnd[q][i - 1] : 0;
-                    for (int j = begin; j < cardEnd[q][i]; ++j) {
-                        const Cand& c = pileCache[q][j];
-                        if (c.id == last.id && c.toLoc == last.fromLoc) reverseAt = at + j;
-                    }
-                } else {
-                    for (int j = 0; j < foundationCount; ++j) {
-                        const Cand& c = foundationPart[j];
-                        if (c.id == last.id && c.toLoc == last.fromLoc && c.fromLoc == last.toLoc) reverseAt = pileTotal + j;
-                    }
-                }
+            const Cand last = lastMoved ? m_taken.back() : marker;
+            for (int j = 0; j < listedCount; ++j) {
+                const Cand& m = listed[j];
+                pairs += perTarget[m.toLoc]++;
+                if (m.id == last.id && m.toLoc == last.fromLoc && m.fromLoc == last.toLoc) reverseAt = j;
             }
-            listedShown = pileTotal + foundationCount - (reverseAt >= 0 ? 1 : 0);
+            listedShown = listedCount - (reverseAt >= 0 ? 1 : 0);
+            dirty = false;
         }
         const int wasteCount = static_cast<int>(WasteMoves(m_desk, lookup, wasteMoves) - wasteMoves);
 
@@ -472,7 +482,7 @@ bool FastSolver::RunPlayout(const MeasureSettings& settings, SolverRng& rng, boo
             m_taken.push_back(marker);
             lastMoved = false;
             reverseAt = -1;
-            listedShown = pileTotal + foundationCount;
+            listedShown = listedCount;
             ++idle;
         } else {
             // Pairs with the same target: those among the listed moves, and each waste move
@@ -491,13 +501,7 @@ bool FastSolver::RunPlayout(const MeasureSettings& settings, SolverRng& rng, boo
             } else {
                 int at = r < pileShown ? r : r - wasteCount;
                 if (skip >= 0 && at >= skip) ++at;
-                if (at >= pileTotal) {
-                    c = foundationPart[at - pileTotal];
-                } else {
-                    int p = 0;
-                    while (at >= pileCount[p]) at -= pileCount[p++];
-                    c = pileCache[p][at];
-                }
+                c = listed[at];
             }
             ++moves;
             if (c.fromLoc == kWasteCode && c.id >= 48 && rng.Range(2) == 1) {
@@ -505,7 +509,7 @@ bool FastSolver::RunPlayout(const MeasureSettings& settings, SolverRng& rng, boo
                 m_taken.push_back(marker);
                 lastMoved = false;
                 reverseAt = -1;
-                listedShown = pileTotal + foundationCount;
+                listedShown = listedCount;
                 idle = 0;
             } else {
                 if (firstFromFoundation < 0 && c.fromLoc >= 7 && c.fromLoc <= 10) firstFromFoundation = static_cast<int>(m_taken.size());
@@ -513,58 +517,30 @@ bool FastSolver::RunPlayout(const MeasureSettings& settings, SolverRng& rng, boo
                 lastMoved = true;
                 MarkTaken(KeyOf(c));
                 movedCards |= std::uint64_t{1} << c.id;
-                if (c.toLoc >= 7 && c.toLoc <= 10) {
+                const bool toFoundation = c.toLoc >= 7 && c.toLoc <= 10;
+                if (toFoundation) {
                     m_foundationOrder.push_back(c.id);
                     m_foundationOrderMove.push_back(static_cast<int>(m_taken.size()));
                 }
-                // What the move changes: the tops of the piles it leaves and lands on, which piles
-                // are empty, and the foundation of its suit.
                 const int from = c.fromLoc <= 6 ? c.fromLoc : -1;
                 const int to = c.toLoc <= 6 ? c.toLoc : -1;
                 const int toCountBefore = to >= 0 ? m_desk.count[to] : 0;
-                std::uint64_t changed = 0;
-                auto noteTop = [&](int q) {
-                    if (q >= 0 && m_desk.count[q] > 0) changed |= std::uint64_t{1} << m_desk.pile[q][m_desk.count[q] - 1];
-                };
-                noteTop(from);  // a pile a card leaves is never empty
-                noteTop(to);
-                const std::uint8_t emptiesBefore = lookup.emptyPiles;
+                const int downBefore = from >= 0 ? m_desk.down[from] : 0;
                 if (from >= 0) lookup.ForgetPile(m_desk, from);
                 if (to >= 0) lookup.ForgetPile(m_desk, to);
                 ApplyMove(m_desk, c);
-                if (from >= 0) lookup.LearnPile(m_desk, from);
-                if (to >= 0) lookup.LearnPile(m_desk, to);
-                noteTop(from);
-                // The new top of the pile landed on is the old top of the pile left, or the card
-                // from the waste or a foundation.
-                if (to >= 0 && from < 0) changed |= std::uint64_t{1} << c.id;
-                if (lookup.emptyPiles != emptiesBefore) changed |= kEmptiesBit;
-                const bool foundation = (c.toLoc >= 7 && c.toLoc <= 10) || (c.fromLoc >= 7 && c.fromLoc <= 10);
-                if (foundation) {
-                    changed |= std::uint64_t{1} << (kSuitBit + (c.id & 3));
-                    if (c.id <= 3) changed |= kFirstEmptyFoundationBit;
-                    lookup.LearnFoundations(m_desk);
+                if (from >= 0) {
+                    lookup.LearnPile(m_desk, from);
+                    if (m_desk.down[from] != downBefore) lookup.faceUp |= Bit(m_desk.pile[from][m_desk.down[from]]);
+                    if (to < 0) lookup.faceUp &= ~Bit(c.id);
+                } else if (to >= 0) {
+                    lookup.faceUp |= Bit(c.id);
                 }
-                // Piles listed again: those whose kept cards looked at something the move changed
-                // (from the first such card), the pile left (from its new top) and the pile landed
-                // on (from its old top).
-                auto relistPile = [&](int p, int keep) {
-                    const int down = m_desk.down[p];
-                    int first = keep;
-                    if (keep > down && (depUpTo[p][keep - 1] & changed)) {
-                        first = down;
-                        while (!(depUpTo[p][first] & changed)) ++first;
-                    }
-                    relistMask |= static_cast<unsigned>(1u << p);
-                    relistFrom[p] = first;
-                };
-                unsigned hit = 0;
-                for (int p = 0; p < 7; ++p) hit |= static_cast<unsigned>((pileDeps[p] & changed) != 0) << p;
-                if (from >= 0) hit &= ~(1u << from);
-                if (to >= 0) hit &= ~(1u << to);
-                for (; hit != 0; hit &= hit - 1) relistPile(__builtin_ctz(hit), m_desk.count[__builtin_ctz(hit)]);
-                if (from >= 0) relistPile(from, c.fromIndex > 0 ? c.fromIndex - 1 : 0);
-                if (to >= 0) relistPile(to, toCountBefore > 0 ? toCountBefore - 1 : 0);
+                if (to >= 0) {
+                    lookup.LearnPile(m_desk, to);
+                    lookup.Place(m_desk, to, toCountBefore);
+                }
+                if (toFoundation || (c.fromLoc >= 7 && c.fromLoc <= 10)) lookup.LearnFoundations(m_desk);
                 dirty = true;
                 idle = 0;
             }
