@@ -82,7 +82,7 @@ struct Lookup {
         headPile[head] = static_cast<std::int8_t>(q);
         tops |= Bit(top);
         heads |= Bit(head);
-        if (d.down[q] > 0) deepHeads |= Bit(head);
+        deepHeads |= Bit(head) & (d.down[q] > 0 ? ~std::uint64_t{0} : 0);
     }
     // The cards of pile q from index `first` up.
     void Place(const FastSolver::Desk& d, int q, int first) {
@@ -110,6 +110,22 @@ struct Lookup {
             if (nextRank[s] < 13) nextUp |= Bit(nextRank[s] * 4 + s);
         }
     }
+
+    // A card above an Ace went up to its foundation, or came down from it: only its suit changes.
+    void CardUp(int c) {
+        nextRank[c & 3] = static_cast<std::int8_t>(Rank(c) + 1);
+        nextUp = (nextUp & ~Bit(c)) | (c < 48 ? Bit(c + 4) : 0);
+        foundationTops = (foundationTops & ~(c >= 8 ? Bit(c - 4) : 0)) | Bit(c);
+    }
+    void CardDown(int c) {
+        nextRank[c & 3] = static_cast<std::int8_t>(Rank(c));
+        nextUp = (nextUp & ~(c < 48 ? Bit(c + 4) : 0)) | Bit(c);
+        foundationTops = (foundationTops & ~Bit(c)) | (c >= 8 ? Bit(c - 4) : 0);
+    }
+
+    // The cards that would have a move on the waste: the waste's part of the list is searched
+    // only for them.
+    std::uint64_t WasteMovable() const { return nextUp | Accepted(tops) | (emptyPiles != 0 ? kKings : 0); }
 
     // The (at most two) piles whose top takes `card` by the tableau rule, in pile order.
     int Targets(int card, int* out) const {
@@ -344,7 +360,9 @@ void FastSolver::ApplyMove(Desk& d, const Cand& mv) {
     const int p = mv.fromLoc;
     const int i = mv.fromIndex;
     if (to < 7) {
-        for (int j = i; j < d.count[p]; ++j) d.pile[to][d.count[to]++] = d.pile[p][j];
+        static_assert(19 + kRunCopy <= kPileRoom);
+        std::memcpy(&d.pile[to][d.count[to]], &d.pile[p][i], kRunCopy);
+        d.count[to] = static_cast<std::uint8_t>(d.count[to] + d.count[p] - i);
     } else {
         toFoundation(c);
     }
@@ -434,6 +452,7 @@ bool FastSolver::RunPlayout(const MeasureSettings& settings, SolverRng& rng, boo
     Cand wasteMoves[8];
     bool dirty = true;
     Lookup lookup(m_desk);
+    std::uint64_t wasteMovable = 0;
     int moves = 0;
     bool sure = false;
     int idle = 0;
@@ -442,8 +461,9 @@ bool FastSolver::RunPlayout(const MeasureSettings& settings, SolverRng& rng, boo
         if (movedCards == 0) return end;
         Cand* kept = begin;
         for (Cand* c = begin; c != end; ++c) {
-            if ((movedCards >> c->id & 1) && Taken(KeyOf(*c))) continue;
-            *kept++ = *c;
+            const bool repeats = (movedCards >> c->id & 1) && Taken(KeyOf(*c));
+            *kept = *c;
+            kept += repeats ? 0 : 1;
         }
         return kept;
     };
@@ -464,9 +484,12 @@ bool FastSolver::RunPlayout(const MeasureSettings& settings, SolverRng& rng, boo
                 if (m.id == last.id && m.toLoc == last.fromLoc && m.fromLoc == last.toLoc) reverseAt = j;
             }
             listedShown = listedCount - (reverseAt >= 0 ? 1 : 0);
+            wasteMovable = lookup.WasteMovable();
             dirty = false;
         }
-        const int wasteCount = static_cast<int>(WasteMoves(m_desk, lookup, wasteMoves) - wasteMoves);
+        const int wasteCount = m_desk.wasteCount > 0 && (wasteMovable >> m_desk.waste[m_desk.wasteCount - 1] & 1)
+                                   ? static_cast<int>(WasteMoves(m_desk, lookup, wasteMoves) - wasteMoves)
+                                   : 0;
 
         // The move finder's list (piles, waste, foundations) through the loop filter.
         const int skip = reverseAt;
@@ -540,7 +563,12 @@ bool FastSolver::RunPlayout(const MeasureSettings& settings, SolverRng& rng, boo
                     lookup.LearnPile(m_desk, to);
                     lookup.Place(m_desk, to, toCountBefore);
                 }
-                if (toFoundation || (c.fromLoc >= 7 && c.fromLoc <= 10)) lookup.LearnFoundations(m_desk);
+                if (toFoundation) {
+                    if (c.id <= 3) lookup.LearnFoundations(m_desk);  // an Ace takes a foundation
+                    else lookup.CardUp(c.id);
+                } else if (c.fromLoc >= 7 && c.fromLoc <= 10) {
+                    lookup.CardDown(c.id);
+                }
                 dirty = true;
                 idle = 0;
             }

@@ -27,8 +27,13 @@ public:
     // Plays a single playout on the deal; answers true when it wins (for benchmarks).
     bool Playout(const std::vector<int>& deskCode, const MeasureSettings& settings, SolverRng& rng);
 
+    static constexpr int kPileRoom = 40;
+    static constexpr int kRunCopy = 16;  // bytes copied for a moving run (at most 13 cards)
+
     struct Desk {
-        std::uint8_t pile[7][20];
+        // A pile holds at most 19 cards (six face-down and a run of 13); the room beyond lets a
+        // run move as one fixed-size copy.
+        std::uint8_t pile[7][kPileRoom];
         std::uint8_t count[7];
         std::uint8_t down[7];       // face-down cards at the bottom of each pile
         std::uint8_t fsuit[4];
@@ -58,7 +63,6 @@ public:
     static void Roll(Desk& desk, bool draw1);
 
     static constexpr int kMaxCands = 384;
-    static constexpr int kPerPile = 48;  // a run of 13 with three moves each, and a king's six empty piles
 
 private:
     MeasureResult MeasureInto(const std::vector<int>& deskCode, const std::vector<ChallengeCardInfo>& challenges,
