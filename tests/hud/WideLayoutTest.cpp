@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -40,7 +41,7 @@ struct Screen {
     const char* name;
 };
 
-class WideLayout : public ::testing::Test {
+class WideLayout : public ::testing::TestWithParam<Screen> {
 protected:
     void SetUp() override {
         run = std::make_unique<session_test::SessionRun>(data.Path(), true);
@@ -118,61 +119,69 @@ protected:
     GameManager* gm = nullptr;
 };
 
-TEST_F(WideLayout, ALongRunReadsOnEveryScreenAndLandscapePilesTakeTheBarsRoom) {
-    const Screen screens[] = {
-        {2400, 1080, false, "phone_landscape_2400x1080"},
-        {1920, 1080, false, "landscape_1920x1080"},
-        {2048, 1536, false, "tablet_landscape_2048x1536"},
-        {1080, 2400, true, "phone_portrait_1080x2400"},
-    };
-    for (const Screen& s : screens) {
-        SCOPED_TRACE(s.name);
-        ShowOn(s);
-        ASSERT_EQ(OrientationManager::Instance()->IsPortrait, s.portrait);
-        Shot(s.name);
-        if (s.portrait) {
-            ExpectLongPileFits(RectOf(ui->footerButton).Max().y, float(s.h), s.name);
-            continue;
-        }
-        // Bars in view: the piles stand between them.
-        ASSERT_TRUE(ui->isShowLandScapebottom);
-        const float barBottom = RectOf(ui->LandScapeTopBar).y;
-        ExpectLongPileFits(RectOf(ui->LandScapebottom).Max().y, barBottom, std::string(s.name) + "_bars");
-        EXPECT_FALSE(ui->LandscapeBarsTab->ActiveInHierarchy());
-        const float pileTop = RectOf(gm->PilesLayout[0]).Max().y;
-
-        // Bars away: the table moves into their room, and the tab that brings them back shows.
-        ui->BgClick();
-        Settle();
-        Shot(std::string(s.name) + "_bars_away");
-        EXPECT_GE(RectOf(ui->LandScapeTopBar).y, float(s.h) - 0.5f);
-        EXPECT_LE(RectOf(ui->LandScapebottom).Max().y, 0.5f);
-        ASSERT_TRUE(ui->LandscapeBarsTab->ActiveInHierarchy());
-        const eng::Rect tab = RectOf(ui->LandscapeBarsTab);
-        EXPECT_GT(RectOf(gm->PilesLayout[0]).Max().y, pileTop + 80.0f * Unit()) << "the piles stay where they were";
-        ExpectLongPileFits(0.0f, tab.y, std::string(s.name) + "_bars_away");
-        // The waste fan's slots follow the table (a stock draw lands where the waste stands).
-        EXPECT_NEAR(gm->wastePos[0].y, gm->WasteLayout->Transform()->Position().y, 0.5f);
-        if (s.w == 1920) {
-            // The automatic finish is offered in the bottom bar, so its offer brings the bars back.
-            ui->SetActiveAutoCompleteBt(true);
-            Settle();
-            EXPECT_TRUE(ui->isShowLandScapebottom);
-            EXPECT_FALSE(ui->LandscapeBarsTab->ActiveInHierarchy());
-            ui->SetActiveAutoCompleteBt(false);
-            ui->BgClick();
-            Settle();
-            ASSERT_FALSE(ui->isShowLandScapebottom);
-        }
-
-        // The tab brings the bars back, and the table returns under them.
-        ASSERT_TRUE(Host().TapAt(tab.Center()));
-        Settle();
-        EXPECT_TRUE(ui->isShowLandScapebottom);
-        EXPECT_FALSE(ui->LandscapeBarsTab->ActiveInHierarchy());
-        EXPECT_NEAR(RectOf(gm->PilesLayout[0]).Max().y, pileTop, 0.5f);
-        ExpectLongPileFits(RectOf(ui->LandScapebottom).Max().y, barBottom, std::string(s.name) + "_bars_back");
+TEST_P(WideLayout, ALongRunReadsAndLandscapePilesTakeTheBarsRoom) {
+    const Screen& s = GetParam();
+    ShowOn(s);
+    ASSERT_EQ(OrientationManager::Instance()->IsPortrait, s.portrait);
+    Shot(s.name);
+    if (s.portrait) {
+        ExpectLongPileFits(RectOf(ui->footerButton).Max().y, float(s.h), s.name);
+        return;
     }
+    // Bars in view: the piles stand between them.
+    ASSERT_TRUE(ui->isShowLandScapebottom);
+    const float barBottom = RectOf(ui->LandScapeTopBar).y;
+    ExpectLongPileFits(RectOf(ui->LandScapebottom).Max().y, barBottom, std::string(s.name) + "_bars");
+    EXPECT_FALSE(ui->LandscapeBarsTab->ActiveInHierarchy());
+    const float pileTop = RectOf(gm->PilesLayout[0]).Max().y;
+
+    // Bars away: the table moves into their room, and the tab that brings them back shows.
+    ui->BgClick();
+    Settle();
+    Shot(std::string(s.name) + "_bars_away");
+    EXPECT_GE(RectOf(ui->LandScapeTopBar).y, float(s.h) - 0.5f);
+    EXPECT_LE(RectOf(ui->LandScapebottom).Max().y, 0.5f);
+    ASSERT_TRUE(ui->LandscapeBarsTab->ActiveInHierarchy());
+    const eng::Rect tab = RectOf(ui->LandscapeBarsTab);
+    EXPECT_GT(RectOf(gm->PilesLayout[0]).Max().y, pileTop + 80.0f * Unit()) << "the piles stay where they were";
+    ExpectLongPileFits(0.0f, tab.y, std::string(s.name) + "_bars_away");
+    // The waste fan's slots follow the table (a stock draw lands where the waste stands).
+    EXPECT_NEAR(gm->wastePos[0].y, gm->WasteLayout->Transform()->Position().y, 0.5f);
+
+    // The automatic finish is offered in the bottom bar, so its offer brings the bars back.
+    ui->SetActiveAutoCompleteBt(true);
+    Settle();
+    EXPECT_TRUE(ui->isShowLandScapebottom);
+    EXPECT_FALSE(ui->LandscapeBarsTab->ActiveInHierarchy());
+    ui->SetActiveAutoCompleteBt(false);
+    ui->BgClick();
+    Settle();
+    ASSERT_FALSE(ui->isShowLandScapebottom);
+
+    // The tab brings the bars back, and the table returns under them.
+    ASSERT_TRUE(Host().TapAt(tab.Center()));
+    Settle();
+    EXPECT_TRUE(ui->isShowLandScapebottom);
+    EXPECT_FALSE(ui->LandscapeBarsTab->ActiveInHierarchy());
+    EXPECT_NEAR(RectOf(gm->PilesLayout[0]).Max().y, pileTop, 0.5f);
+    ExpectLongPileFits(RectOf(ui->LandScapebottom).Max().y, barBottom, std::string(s.name) + "_bars_back");
+
+    // Left with the bars away, a turn to portrait and back brings them (and the table) back.
+    ui->BgClick();
+    Settle();
+    ASSERT_FALSE(ui->isShowLandScapebottom);
+    ShowOn({s.h, s.w, true, "turned"});
+    ShowOn(s);
+    EXPECT_TRUE(ui->isShowLandScapebottom);
+    EXPECT_FALSE(ui->LandscapeBarsTab->ActiveInHierarchy());
+    EXPECT_NEAR(RectOf(gm->PilesLayout[0]).Max().y, pileTop, 0.5f);
 }
+
+INSTANTIATE_TEST_SUITE_P(Screens, WideLayout,
+                         ::testing::Values(Screen{2400, 1080, false, "phone_landscape_2400x1080"},
+                                           Screen{1920, 1080, false, "landscape_1920x1080"},
+                                           Screen{2048, 1536, false, "tablet_landscape_2048x1536"},
+                                           Screen{1080, 2400, true, "phone_portrait_1080x2400"}),
+                         [](const ::testing::TestParamInfo<Screen>& info) { return std::string(info.param.name); });
 
 } // namespace
