@@ -18,6 +18,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -40,6 +41,7 @@ struct Screen {
     bool portrait;
     const char* name;
 };
+void PrintTo(const Screen& s, std::ostream* os) { *os << s.name; }
 
 class WideLayout : public ::testing::TestWithParam<Screen> {
 protected:
