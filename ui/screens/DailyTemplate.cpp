@@ -14,8 +14,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/HitArea.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/PagedScrollView.h"
-#include "engine/ui/RectMask.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
@@ -181,14 +179,9 @@ void BuildDailyTemplate(eng::GameObject& root) {
     }
 
     // Two pages side by side in a clipped viewport: page 0 last month, page 1 this month.
-    eng::GameObject* viewport = Child(calendar, "Pages", kGrid, {0.0f, -60.0f});
-    viewport->AddComponent<eng::RectMask>();
-    viewport->AddComponent<eng::HitArea>();
-    auto* scroll = viewport->AddComponent<eng::PagedScrollView>();
-    eng::GameObject* pages = Child(viewport, "Content", kGrid, {0.0f, 0.0f});
-    scroll->SetContent(pages->Transform());
-    scroll->SetPageStep(kGrid.x);
-    ui->horizontalScrollSnap = scroll;
+    const PagedViewport viewport = AddPagedViewport(calendar, kGrid, {0.0f, -60.0f});
+    eng::GameObject* pages = viewport.content;
+    ui->horizontalScrollSnap = viewport.scroll;
     ui->lastMonthCalender = BuildPage(pages, ui, "LastMonth", 0.0f, true);
     ui->currentMonthCalender = BuildPage(pages, ui, "CurrentMonth", kGrid.x, false);
 

@@ -13,8 +13,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/HitArea.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/PagedScrollView.h"
-#include "engine/ui/RectMask.h"
 #include "engine/ui/Text.h"
 
 using namespace ScreenWidgets;
@@ -101,14 +99,9 @@ void BuildProfilesTemplate(eng::GameObject& root) {
                           AddChoice(tabs, "tabAvatars", "Profile_TabAvatars", {330.0f, 100.0f}, {180.0f, kPage.y * 0.5f + 40.0f})};
     ui->tabHtoggleGroup = tabGroup;
 
-    eng::GameObject* viewport = Child(tabs, "Pages", kPage, {0.0f, -60.0f});
-    viewport->AddComponent<eng::RectMask>();
-    viewport->AddComponent<eng::HitArea>();
-    auto* scroll = viewport->AddComponent<eng::PagedScrollView>();
-    eng::GameObject* pages = Child(viewport, "Content", kPage, {0.0f, 0.0f});
-    scroll->SetContent(pages->Transform());
-    scroll->SetPageStep(kPage.x);
-    ui->horizontalScrollSnap = scroll;
+    const PagedViewport viewport = AddPagedViewport(tabs, kPage, {0.0f, -60.0f});
+    eng::GameObject* pages = viewport.content;
+    ui->horizontalScrollSnap = viewport.scroll;
 
     ui->userTitleContent = Child(pages, "Titles", kPage, {0.0f, 0.0f});
     ui->userTitleHToggleGroup = ui->userTitleContent->AddComponent<HToggleGroup>();

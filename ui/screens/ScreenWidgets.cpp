@@ -9,7 +9,9 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/HitArea.h"
+#include "engine/ui/PagedScrollView.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/Text.h"
 
 #include <algorithm>
@@ -162,6 +164,17 @@ eng::Button* AddCloseButton(eng::GameObject* parent, eng::Vector2 at) {
     auto* button = close->AddComponent<eng::Button>();
     button->SetTargetGraphic(disc);
     return button;
+}
+
+PagedViewport AddPagedViewport(eng::GameObject* parent, eng::Vector2 size, eng::Vector2 at) {
+    eng::GameObject* viewport = Child(parent, "Pages", size, at);
+    viewport->AddComponent<eng::RectMask>();
+    viewport->AddComponent<eng::HitArea>();
+    auto* scroll = viewport->AddComponent<eng::PagedScrollView>();
+    eng::GameObject* content = Child(viewport, "Content", size, {0.0f, 0.0f});
+    scroll->SetContent(content->Transform());
+    scroll->SetPageStep(size.x);
+    return {scroll, content};
 }
 
 eng::GameObject* BuildDialogFrame(eng::GameObject& root, GameScreen id, eng::Vector2 panelSize,

@@ -13,6 +13,7 @@ namespace eng {
 class Button;
 class GameObject;
 class Image;
+class PagedScrollView;
 } // namespace eng
 class HToggle;
 class Xlabel;
@@ -57,6 +58,15 @@ eng::Button* AddCloseButton(eng::GameObject* parent, eng::Vector2 at);
 // A localized caption (left aligned when `left`).
 Xlabel* AddCaption(eng::GameObject* parent, const char* name, const std::string& key, eng::Vector2 size,
                    eng::Vector2 at, float fontSize, bool left = false);
+
+// Pages that swipe sideways: a clipped viewport "Pages" of `size` (centred on the parent's centre
+// plus `at`) that takes the drags, with its paged scroll, one page a viewport's width, and the
+// scrolled child "Content" that the caller fills with pages side by side.
+struct PagedViewport {
+    eng::PagedScrollView* scroll = nullptr;
+    eng::GameObject* content = nullptr;
+};
+PagedViewport AddPagedViewport(eng::GameObject* parent, eng::Vector2 size, eng::Vector2 at);
 
 // The common frame of a screen template: a dim backdrop over the dialog area (taking every tap), a
 // "panel" content "UIContent" of `panelSize` with the title `titleKey` ("txtTitle") along its top

@@ -13,10 +13,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/HitArea.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/PagedScrollView.h"
-#include "engine/ui/RectMask.h"
 #include "engine/ui/Text.h"
 
 using namespace ScreenWidgets;
@@ -150,14 +147,9 @@ void BuildStatisticTemplate(eng::GameObject& root) {
         if (self) self->MovePage(1);
     });
 
-    eng::GameObject* viewport = Child(pagesBlock, "Pages", kPage, {0.0f, -40.0f});
-    viewport->AddComponent<eng::RectMask>();
-    viewport->AddComponent<eng::HitArea>();
-    auto* scroll = viewport->AddComponent<eng::PagedScrollView>();
-    eng::GameObject* pages = Child(viewport, "Content", kPage, {0.0f, 0.0f});
-    scroll->SetContent(pages->Transform());
-    scroll->SetPageStep(kPage.x);
-    ui->StatScroll = scroll;
+    const PagedViewport viewport = AddPagedViewport(pagesBlock, kPage, {0.0f, -40.0f});
+    eng::GameObject* pages = viewport.content;
+    ui->StatScroll = viewport.scroll;
 
     const float chartTop = kPage.y * 0.5f - 50.0f - 6.0f * kRowHeight;
     for (int d = 0; d < 2; ++d) {
