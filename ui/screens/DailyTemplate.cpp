@@ -42,16 +42,6 @@ eng::Image* Shape(eng::GameObject* parent, const char* name, const char* sprite,
     return image;
 }
 
-eng::Text* PlainText(eng::GameObject* go, float size, bool bold, eng::Color colour, eng::TextAnchor align) {
-    auto* text = go->AddComponent<eng::Text>();
-    text->SetFontSize(size);
-    text->SetBold(bold);
-    text->SetColor(colour);
-    text->SetAlignment(align);
-    text->SetWrap(false);
-    return text;
-}
-
 // One day cell: a disc (open, closed or solved), the number, the check of a solved day and the
 // ring of the chosen day.
 DailyStatus* BuildDayCell(eng::GameObject* container) {
@@ -69,7 +59,7 @@ DailyStatus* BuildDayCell(eng::GameObject* container) {
     mark->SetRaycastTarget(false);
     status->CheckMark = check;
     eng::GameObject* label = Child(cell, "Label", kCell, {0.0f, 0.0f});
-    status->Label = PlainText(label, 42.0f, true, eng::Color::White(), eng::TextAnchor::MiddleCenter);
+    status->Label = AddPlainText(label, 42.0f, true, eng::Color::White(), eng::TextAnchor::MiddleCenter);
     day->dayText = status->Label;
     eng::Image* ring = Shape(cell, "Selected", "ring", {kDisc + 18.0f, kDisc + 18.0f}, kGold);
     auto* toggle = cell->AddComponent<eng::Toggle>();
@@ -140,7 +130,7 @@ void BuildDailyTemplate(eng::GameObject& root) {
     cup->SetType(eng::Image::Type::Simple);
     cup->SetColor(kGold);
     cup->SetRaycastTarget(false);
-    ui->TrophyText = PlainText(Child(trophy, "Count", {140.0f, 90.0f}, {50.0f, 0.0f}), 46.0f, true, kInk,
+    ui->TrophyText = AddPlainText(Child(trophy, "Count", {140.0f, 90.0f}, {50.0f, 0.0f}), 46.0f, true, kInk,
                                eng::TextAnchor::MiddleLeft);
 
     // The calendar block: month toggles, the star bar, the weekdays and the two pages.
@@ -169,7 +159,7 @@ void BuildDailyTemplate(eng::GameObject& root) {
     ui->StarFiller->SetRaycastTarget(false);
     eng::GameObject* count = Child(bar, "Count", {0.0f, 0.0f}, {0.0f, 0.0f});
     count->Transform()->StretchToParent();
-    ui->StarText = PlainText(count, 30.0f, true, kInk, eng::TextAnchor::MiddleCenter);
+    ui->StarText = AddPlainText(count, 30.0f, true, kInk, eng::TextAnchor::MiddleCenter);
 
     eng::GameObject* weekdays = Child(calendar, "Weekdays", {kGrid.x, 60.0f}, {0.0f, 300.0f});
     for (int i = 0; i < 7; ++i) {
@@ -200,7 +190,7 @@ void BuildDailyTemplate(eng::GameObject& root) {
     ui->CrowDark = crownOff->Transform();
     eng::GameObject* dayRect = Child(footer, "DayText", {360.0f, 70.0f}, {-125.0f, 41.5f});
     ui->DayText_Orientation = dayRect->Transform();
-    ui->DayText = PlainText(Child(dayRect, "Text", {360.0f, 70.0f}, {0.0f, 0.0f}), 50.0f, true, kInk,
+    ui->DayText = AddPlainText(Child(dayRect, "Text", {360.0f, 70.0f}, {0.0f, 0.0f}), 50.0f, true, kInk,
                             eng::TextAnchor::UpperLeft);
     eng::GameObject* statusRect = Child(footer, "StatusText", {360.0f, 60.0f}, {-125.0f, -19.0f});
     ui->StatusText_Orientation = statusRect->Transform();

@@ -23,10 +23,7 @@ constexpr float kFontSize = 34.0f;
 const eng::Color kFieldColour{0.84f, 0.87f, 0.92f, 1.0f};
 
 eng::Text* PlainText(eng::GameObject* go, float fontSize, eng::TextAnchor anchor) {
-    auto* text = go->AddComponent<eng::Text>();
-    text->SetFontSize(fontSize);
-    text->SetColor(kInk);
-    text->SetAlignment(anchor);
+    eng::Text* text = AddPlainText(go, fontSize, false, kInk, anchor);
     text->SetWrap(true);
     return text;
 }

@@ -167,32 +167,30 @@ void DeveloperUI::AddExpClick() {
 }
 
 void DeveloperUI::SetCinematicClick() {
+    const std::optional<int> index = IndexFromText(cinematicField ? cinematicField->GetText() : std::string());
+    WithCinematicTool([index](CinematicTool& tool) { tool.test = index; },
+                      index ? fmt::format("every win plays show {} (0-6, clamped)", *index)
+                            : std::string("wins play the usual show"));
+}
+
+void DeveloperUI::GenListClick() {
+    WithCinematicTool([](CinematicTool& tool) { tool.GenList(); },
+                      "sampling the four suit curves (the log says DONE and the file)");
+}
+
+void DeveloperUI::GetlistdataClick() {
+    WithCinematicTool([](CinematicTool& tool) { tool.Getlistdata(); },
+                      "suit point lists read from the data folder's sample file, when there is one");
+}
+
+void DeveloperUI::WithCinematicTool(const std::function<void(CinematicTool&)>& action, std::string done) {
     CinematicTool* tool = Existing<CinematicTool>();
     if (!tool) {
         Report("no win show in the scene");
         return;
     }
-    tool->test = IndexFromText(cinematicField ? cinematicField->GetText() : std::string());
-    Report(tool->test ? fmt::format("every win plays show {} (0-6, clamped)", *tool->test)
-                      : std::string("wins play the usual show"));
-}
-
-void DeveloperUI::GenListClick() {
-    if (CinematicTool* tool = Existing<CinematicTool>()) {
-        tool->GenList();
-        Report("sampling the four suit curves (the log says DONE and the file)");
-    } else {
-        Report("no win show in the scene");
-    }
-}
-
-void DeveloperUI::GetlistdataClick() {
-    if (CinematicTool* tool = Existing<CinematicTool>()) {
-        tool->Getlistdata();
-        Report("suit point lists read from the data folder's sample file, when there is one");
-    } else {
-        Report("no win show in the scene");
-    }
+    action(*tool);
+    Report(std::move(done));
 }
 
 bool DeveloperUI::PartVisible(int part) const {

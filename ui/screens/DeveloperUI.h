@@ -11,6 +11,7 @@
 #include "rules/DeskData.h"
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,6 +20,7 @@ namespace eng {
 class InputField;
 class Text;
 } // namespace eng
+class CinematicTool;
 class Xlabel;
 
 class DeveloperUI : public GUIBaseDialogHandler {
@@ -57,6 +59,8 @@ public:
 
 private:
     void Report(std::string line);
+    // Runs `action` on the win show and reports `done`, or reports that there is no show.
+    void WithCinematicTool(const std::function<void(CinematicTool&)>& action, std::string done);
     bool PartVisible(int part) const;
 
     std::string m_lastAction;

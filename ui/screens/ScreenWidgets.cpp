@@ -38,6 +38,16 @@ eng::GameObject* Child(eng::GameObject* parent, const char* name, eng::Vector2 s
     return go;
 }
 
+eng::Text* AddPlainText(eng::GameObject* go, float fontSize, bool bold, eng::Color colour, eng::TextAnchor align) {
+    auto* text = go->AddComponent<eng::Text>();
+    text->SetFontSize(fontSize);
+    text->SetBold(bold);
+    text->SetColor(colour);
+    text->SetAlignment(align);
+    text->SetWrap(false);
+    return text;
+}
+
 Xlabel* AddLabel(eng::GameObject* go, float fontSize, bool bold, eng::Color colour) {
     auto* text = go->AddComponent<eng::Text>();
     text->SetFontSize(fontSize);

@@ -6,6 +6,7 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/Vector2.h"
+#include "engine/ui/TextAnchor.h"
 
 #include <string>
 
@@ -14,6 +15,7 @@ class Button;
 class GameObject;
 class Image;
 class PagedScrollView;
+class Text;
 } // namespace eng
 class HToggle;
 class Xlabel;
@@ -34,6 +36,8 @@ inline const eng::Color kButtonLightPlain{0.88f, 0.88f, 0.86f, 1.0f};
 eng::Image* AddPanelImage(eng::GameObject* go, const char* spriteName, eng::Color plain);
 // A child with a size, centred on its parent's centre plus `at`.
 eng::GameObject* Child(eng::GameObject* parent, const char* name, eng::Vector2 size, eng::Vector2 at);
+// A text of fixed content (not localized) on `go`, on one line.
+eng::Text* AddPlainText(eng::GameObject* go, float fontSize, bool bold, eng::Color colour, eng::TextAnchor align);
 // A wrapped, centred text with a localized label on `go`.
 Xlabel* AddLabel(eng::GameObject* go, float fontSize, bool bold, eng::Color colour);
 // A button of the theme's `sprite` (or a plain box) with a centred label "Text"; `label` may be null.

@@ -28,13 +28,7 @@ const eng::Color kTimeDot{0.2f, 0.45f, 0.85f, 1.0f};
 const eng::Color kGold{0.95f, 0.72f, 0.2f, 1.0f};
 
 eng::Text* Value(eng::GameObject* go, float size, eng::TextAnchor align) {
-    auto* text = go->AddComponent<eng::Text>();
-    text->SetFontSize(size);
-    text->SetBold(true);
-    text->SetColor(kInk);
-    text->SetAlignment(align);
-    text->SetWrap(false);
-    return text;
+    return AddPlainText(go, size, true, kInk, align);
 }
 
 // One figure: its caption on the left, its value on the right, on a faint band.
