@@ -27,8 +27,7 @@ std::shared_ptr<eng::Texture> Picture(const eng::AssetBundle& bundle, const nloh
 }
 
 eng::GameObject* Layer(const char* name, eng::GameObject* parent, const std::shared_ptr<eng::Texture>& texture) {
-    eng::GameObject* go = eng::GameObject::Create(name, parent);
-    go->Transform()->StretchToParent();
+    eng::GameObject* go = eng::GameObject::CreateStretched(name, parent);
     auto* image = go->AddComponent<eng::Image>();
     image->SetSprite(std::make_shared<eng::Sprite>(name, texture,
                                                    eng::PixelRect{0, 0, texture->Width(), texture->Height()}, 1.0f));

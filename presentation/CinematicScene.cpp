@@ -20,12 +20,6 @@ using Merolk::PrefabPool::Player::PoolProperties;
 
 namespace {
 
-eng::GameObject* Stretched(const char* name, eng::GameObject* parent) {
-    eng::GameObject* go = eng::GameObject::Create(name, parent);
-    go->Transform()->StretchToParent();
-    return go;
-}
-
 // The classic ride, in the curve's own units from the foundation it leaves (y up): a hop up and
 // to the left, then a fall to the floor and three bounces, each lower, out past the left edge.
 // A copy is scaled to about 0.56 on a 9:16 screen, which puts the floor just above the footer.
@@ -58,10 +52,10 @@ void BuildCinematics(eng::Scene&) {
     canvas->SetReferenceResolution({1080, 1920});
     canvas->SetMatchWidthOrHeight(1.0f);
 
-    eng::GameObject* root = Stretched("CinematicRoot", canvasGo);
+    eng::GameObject* root = eng::GameObject::CreateStretched("CinematicRoot", canvasGo);
     root->AddComponent<UIMatchHeightHelper>();
-    eng::GameObject* playHolder = Stretched("PlayHolder", root);
-    eng::GameObject* cardHolder = Stretched("CardHolder", root);
+    eng::GameObject* playHolder = eng::GameObject::CreateStretched("PlayHolder", root);
+    eng::GameObject* cardHolder = eng::GameObject::CreateStretched("CardHolder", root);
     eng::GameObject* hub = eng::GameObject::Create("RotateCenter", root);
     hub->Transform()->SetSizeDelta({0, 0});
 

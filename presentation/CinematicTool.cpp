@@ -151,7 +151,8 @@ void CinematicTool::ShowResultNow() {
 }
 
 bool CinematicTool::DealRunning() const {
-    const AnimationManager* animation = Existing<AnimationManager>();
+    if (!m_animation) m_animation = Existing<AnimationManager>();
+    const AnimationManager* animation = m_animation.Get();
     return animation && animation->IsDealing();
 }
 

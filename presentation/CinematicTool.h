@@ -30,6 +30,7 @@ class SplineCurve;
 namespace Merolk::PrefabPool::Player {
 class MrkPrefabPool;
 }
+class AnimationManager;
 class Card;
 class GameplayUI;
 
@@ -149,6 +150,8 @@ private:
     void endBasicCinematic();
 
     int m_running = -1;
+    // Looked up once: the show asks it every frame whether a deal has taken the cards back.
+    mutable eng::Ref<AnimationManager> m_animation;
     int m_suit = -1;
     bool m_ending = false;
     std::string m_pointListResource;

@@ -30,12 +30,6 @@ namespace {
 
 constexpr eng::Vector2 kCard = CardLayoutGroup::kCardSize;
 
-eng::GameObject* Stretched(const char* name, eng::GameObject* parent) {
-    eng::GameObject* go = eng::GameObject::Create(name, parent);
-    go->Transform()->StretchToParent();
-    return go;
-}
-
 eng::GameObject* CardSized(const char* name, eng::GameObject* parent) {
     eng::GameObject* go = eng::GameObject::Create(name, parent);
     go->Transform()->SetSizeDelta(kCard);
@@ -106,11 +100,11 @@ GameManager* BuildTable(eng::Scene&) {
     auto* canvas = canvasGo->AddComponent<eng::Canvas>();
     canvas->SetMatchWidthOrHeight(0.0f);
 
-    eng::GameObject* mask = Stretched("GamePlayMask", canvasGo);
+    eng::GameObject* mask = eng::GameObject::CreateStretched("GamePlayMask", canvasGo);
     mask->AddComponent<eng::RectMask>();
-    eng::GameObject* table = Stretched("Gameplay", mask);
-    eng::GameObject* foundations = Stretched("Foundations", table);
-    eng::GameObject* wasteGo = Stretched("WasteAndStock", table);
+    eng::GameObject* table = eng::GameObject::CreateStretched("Gameplay", mask);
+    eng::GameObject* foundations = eng::GameObject::CreateStretched("Foundations", table);
+    eng::GameObject* wasteGo = eng::GameObject::CreateStretched("WasteAndStock", table);
     eng::GameObject* tableau = eng::GameObject::Create("Tableau", table);
 
     auto* gm = eng::GameObject::Create("GameManager")->AddComponent<GameManager>();
@@ -150,13 +144,13 @@ GameManager* BuildTable(eng::Scene&) {
     for (int k = 0; k < 7; ++k) gm->PilesLayout.push_back(Base("Pile" + std::to_string(k), tableau, 54, "Pile", true));
 
     // Layers above the table, in this order.
-    gm->DragHolder = Stretched("DragHolder", canvasGo);
+    gm->DragHolder = eng::GameObject::CreateStretched("DragHolder", canvasGo);
     gm->GhostCard = CardSized("GhostCard", gm->DragHolder);
-    gm->fakecardHolder = Stretched("fakecardHolder", canvasGo);
+    gm->fakecardHolder = eng::GameObject::CreateStretched("fakecardHolder", canvasGo);
     gm->fakecardHolder->AddComponent<eng::CanvasGroup>()->SetAlpha(0.0f);
-    gm->AnimationHolder = Stretched("AnimationHolder", canvasGo);
-    gm->HintHolder = Stretched("HintHolder", canvasGo);
-    gm->LoadHolder = Stretched("LoadHolder", canvasGo);
+    gm->AnimationHolder = eng::GameObject::CreateStretched("AnimationHolder", canvasGo);
+    gm->HintHolder = eng::GameObject::CreateStretched("HintHolder", canvasGo);
+    gm->LoadHolder = eng::GameObject::CreateStretched("LoadHolder", canvasGo);
     auto* loadGroup = gm->LoadHolder->AddComponent<eng::CanvasGroup>();
     loadGroup->SetAlpha(0.0f);
     loadGroup->SetBlocksRaycasts(false);

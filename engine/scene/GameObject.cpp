@@ -38,6 +38,12 @@ GameObject* GameObject::Create(std::string name, GameObject* parent) {
     return go;
 }
 
+GameObject* GameObject::CreateStretched(std::string name, GameObject* parent) {
+    GameObject* go = Create(std::move(name), parent);
+    go->Transform()->StretchToParent();
+    return go;
+}
+
 GameObject* GameObject::Find(std::string_view path) { return Application::Get().Scenes().Find(path); }
 
 void GameObject::Attach(std::unique_ptr<Component> component) {

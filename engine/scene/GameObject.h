@@ -36,6 +36,8 @@ class GameObject final : public Object {
 public:
     // A new active object under `parent`, or a root of the scene being built / the active scene.
     static GameObject* Create(std::string name, GameObject* parent = nullptr);
+    // A new object under `parent` that fills it (a layer, a holder).
+    static GameObject* CreateStretched(std::string name, GameObject* parent);
     // The first active object at `path` ("Root/Child/Leaf") in any loaded scene, or nullptr.
     static GameObject* Find(std::string_view path);
 

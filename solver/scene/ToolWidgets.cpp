@@ -31,11 +31,7 @@ eng::Text* TextOn(eng::GameObject* go, const std::string& text, float fontSize, 
     return t;
 }
 
-eng::GameObject* Inner(eng::GameObject* parent, const char* name) {
-    eng::GameObject* go = eng::GameObject::Create(name, parent);
-    go->Transform()->StretchToParent();
-    return go;
-}
+eng::GameObject* Inner(eng::GameObject* parent, const char* name) { return eng::GameObject::CreateStretched(name, parent); }
 } // namespace
 
 eng::Text* Label(eng::GameObject* parent, const std::string& name, eng::Vector2 topLeft, eng::Vector2 size, const std::string& text,
