@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "presentation/AudioManager.h"
 #include "progression/RemoteConfig.h"
+#include "rules/LocationCodes.h"
 #include "table/Card.h"
 #include "table/GameManager.h"
 #include "ui/HEventSystem.h"
@@ -58,6 +59,12 @@ void AnimationManager::Awake() {
     auto* hub = HEventSystem::Instance();
     hub->OnOrientationHaveChanged.Subscribe([this] { turnOffHint(); }, this);
     hub->OnResolutionChange.Subscribe([this] { turnOffHint(); }, this);
+    hub->TableCued.Subscribe([this](const TableCue& cue) { OnTableCue(cue); }, this);
+    hub->DeskChanged.Subscribe(
+        [this](const DeskChange& change) {
+            if (change.points > 0 && change.scoredCard >= 0) ShowScore(change.points, CardOf(change.scoredCard));
+        },
+        this);
     if (GlowParent) glowcanvas = GlowParent->GetComponent<eng::CanvasGroup>();
     Runner();
     // Ready (started) by the time a popup is needed without the table's pool; filled only then.
@@ -71,6 +78,33 @@ void AnimationManager::Start() { LinkTable(); }
 void AnimationManager::OnDestroy() {
     if (auto* hub = HEventSystem::Instance()) hub->UnsubscribeAll(this);
     if (eng::Application* app = eng::Application::Current(); app && m_busyCheck) eng::BusyRegistry::Of(*app).Remove(m_busyCheck);
+}
+
+Card* AnimationManager::CardOf(int id) {
+    GameManager* gm = Cards::IsValidID(id) ? GameManager::Instance() : nullptr;
+    return gm && std::size_t(id) < gm->cardsList.size() ? gm->cardsList[std::size_t(id)] : nullptr;
+}
+
+void AnimationManager::OnTableCue(const TableCue& cue) {
+    switch (cue.kind) {
+    case TableCue::Kind::Landed:
+    case TableCue::Kind::AutoLanded:
+        if (Location::IsFoundation(cue.to) && Cards::IsValidID(cue.card))
+            ShowFoundationParticle(cue.card % 4, eng::Vector3{cue.at.x, cue.at.y, cue.at.z});
+        break;
+    case TableCue::Kind::Turned:
+        FlipCard(CardOf(cue.card));
+        break;
+    case TableCue::Kind::Dealt:
+        if (GameManager* gm = GameManager::Instance()) NewDeal(gm->CurrentDeskData());
+        break;
+    case TableCue::Kind::Picked:
+    case TableCue::Kind::Refused:
+    case TableCue::Kind::StockDealt:
+    case TableCue::Kind::Recycled:
+    case TableCue::Kind::Undone:
+        break; // the sound's alone
+    }
 }
 
 AnimationRunner* AnimationManager::Runner() {

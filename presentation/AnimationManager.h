@@ -11,6 +11,7 @@
 #include "engine/scene/Ref.h"
 #include "rules/DeskData.h"
 #include "rules/MoveData.h"
+#include "rules/TableCue.h"
 #include "util/MonoSingleton.h"
 #include "util/PoolIdentifier.h"
 
@@ -100,6 +101,9 @@ protected:
     void OnDestroy() override;
 
 private:
+    // What the table shows (a card turning or landing home, a new deal) and what it scored.
+    void OnTableCue(const TableCue& cue);
+    static Card* CardOf(int id);
     eng::Routine NewDealRoutine(DeskData deskData);
     eng::Routine FlipRoutine(eng::Ref<Card> card);
     eng::Routine ParticleRoutine(eng::Ref<eng::GameObject> particle);

@@ -7,6 +7,8 @@
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tweens.h"
+#include "rules/LocationCodes.h"
+#include "ui/HEventSystem.h"
 #include "util/GameSession.h"
 
 #include <fmt/format.h>
@@ -38,10 +40,36 @@ void AudioManager::Awake() {
         winAudioSource->SetLoop(false);
     }
     LoadClips();
+    if (auto* hub = HEventSystem::Instance()) {
+        hub->TableCued.Subscribe([this](const TableCue& cue) { OnTableCue(cue); }, this);
+        hub->DialogShown.Subscribe([this](bool shown) { Play(shown ? "UI Open" : "UI Close"); }, this);
+    }
 }
 
 void AudioManager::OnDestroy() {
-    if (instance.Get() == this) instance.Reset();
+    if (instance.Get() != this) return;
+    instance.Reset();
+    if (auto* hub = HEventSystem::Instance()) hub->UnsubscribeAll(this);
+}
+
+void AudioManager::OnTableCue(const TableCue& cue) {
+    switch (cue.kind) {
+    case TableCue::Kind::Picked: Play("CardPick_01"); break;
+    case TableCue::Kind::Refused: Play("Error feedback"); break;
+    case TableCue::Kind::Landed:
+        if (Location::IsFoundation(cue.to)) PlayFoundation();
+        else Play("CardDown_01");
+        break;
+    case TableCue::Kind::AutoLanded:
+        // Every card auto-complete lays rings the series, unless the remote value turns it off.
+        if (GameSession* session = GameSession::Find(); !session || session->AutoCompleteSound()) PlayFoundation();
+        break;
+    case TableCue::Kind::Dealt: Play("New Deal"); break;
+    case TableCue::Kind::StockDealt: Play(cue.count == 1 ? "CardDraw1_01" : "CardDraw3_01"); break;
+    case TableCue::Kind::Recycled: Play(cue.count == 1 ? "CardDraw1_01" : "Refill stock 2"); break;
+    case TableCue::Kind::Undone: Play("Undo"); break;
+    case TableCue::Kind::Turned: break; // the turn plays its own sound with its animation
+    }
 }
 
 void AudioManager::LoadClips() {

@@ -3,10 +3,12 @@
 //
 // Effects play once on one overlapping source; the foundation series climbs one note per card laid
 // in quick succession (closer than 0.1 s apart: silent, 7 s of silence: back to the first note);
-// the win music has its own source. The player's sound switch silences all three; effects (not
+// the win music has its own source. The table's moments (TableCue) and the dialogs' showing and
+// hiding come from the event hub. The player's sound switch silences all three; effects (not
 // the foundation notes) are also silent while the game plays itself (auto-complete, replay).
 #include "engine/audio/AudioClip.h"
 #include "engine/scene/Ref.h"
+#include "rules/TableCue.h"
 #include "util/MonoSingleton.h"
 
 #include <string>
@@ -56,4 +58,6 @@ protected:
 
 private:
     bool IsAutoPlaying();
+    // The sound of what the table shows.
+    void OnTableCue(const TableCue& cue);
 };

@@ -14,7 +14,7 @@
 #include "rules/LocationCodes.h"
 #include "table/Card.h"
 #include "table/GameManager.h"
-#include "ui/GameplayUI.h"
+#include "ui/HEventSystem.h"
 #include "ui/LocalizationManager.h"
 #include "ui/UIManager.h"
 #include "util/PositionOf.h"
@@ -39,7 +39,13 @@ std::string HintText(int number, int count) {
                                            {std::to_string(number), std::to_string(count)});
 }
 
-GameplayUI* Hud() { return GameplayUI::Instance(); }
+// The HUD's announcement line shows the hint's count; the HUD follows these on the hub.
+void Announce(const std::string& text) {
+    if (auto* hub = HEventSystem::Instance()) hub->AnnouncementShow.Raise(text);
+}
+void EndAnnouncement(bool isDisable) {
+    if (auto* hub = HEventSystem::Instance()) hub->AnnouncementHide.Raise(isDisable);
+}
 
 // The frame (made on first use in the hint layer) sized for a card and `extra` more height.
 void ShowFrame(AnimationManager* am, eng::GameObject* on, float extra) {
@@ -91,7 +97,7 @@ int StackedLevels(const eng::GameObject* copy) {
 
 void EndRun(AnimationManager* am) {
     if (am->GlowParent) am->GlowParent->SetActive(false);
-    if (GameplayUI* hud = Hud()) hud->HideAnnouncement(true);
+    EndAnnouncement(true);
     am->isHint = false;
 }
 
@@ -111,7 +117,7 @@ eng::Routine MovesHint(eng::Ref<AnimationManager> self, std::vector<MoveData> mo
         if (!am || !gm) co_return;
         const MoveData& move = moves[std::size_t(i)];
         if (!Cards::IsValidID(move.from.ID) || gm->cardsList.size() != 52) continue;
-        if (GameplayUI* hud = Hud()) hud->ShowAnnouncement(HintText(i + 1, n));
+        Announce(HintText(i + 1, n));
         Card* card = gm->cardsList[std::size_t(move.from.ID)];
         const eng::Vector3 start = PositionOf(card->GetGameObject());
         Card* copy = gm->SpawnCard(card, false, false, am->HintHolder, start, cardStatus::showedInPlieButNotTop);
@@ -129,7 +135,7 @@ eng::Routine MovesHint(eng::Ref<AnimationManager> self, std::vector<MoveData> mo
         co_await am->MoveCard(copyGo, move, kGlide, start);
         co_await WaitForGlide(self);
         if (!self) co_return;
-        if (GameplayUI* hud = Hud()) hud->HideAnnouncement(false);
+        EndAnnouncement(false);
         co_await eng::WaitSeconds(kPause);
         if (!self) co_return;
         if (copyRef) ReturnCopy(self.Get(), copyRef.Get());
@@ -142,7 +148,7 @@ eng::Routine StockHint(eng::Ref<AnimationManager> self) {
     AnimationManager* am = self.Get();
     GameManager* gm = GameManager::Instance();
     if (!am || !gm) co_return;
-    if (GameplayUI* hud = Hud()) hud->ShowAnnouncement(HintText(1, 1));
+    Announce(HintText(1, 1));
     const eng::Vector3 start = PositionOf(gm->StockBtImage);
     Card* copy = gm->SpawnCard(nullptr, false, true, am->HintHolder, start, cardStatus::inStock);
     if (!copy) {
@@ -201,7 +207,7 @@ eng::Routine RecycleHint(eng::Ref<AnimationManager> self) {
     AnimationManager* am = self.Get();
     GameManager* gm = GameManager::Instance();
     if (!am || !gm) co_return;
-    if (GameplayUI* hud = Hud()) hud->ShowAnnouncement(HintText(1, 1));
+    Announce(HintText(1, 1));
     ShowFrame(am, gm->StockBtImage, 0.0f);
     if (am->glowcanvas) {
         am->glowcanvas->SetAlpha(0.0f);
@@ -210,7 +216,7 @@ eng::Routine RecycleHint(eng::Ref<AnimationManager> self) {
     co_await eng::WaitSeconds(kGlowHold);
     if (!self) co_return;
     am = self.Get();
-    if (GameplayUI* hud = Hud()) hud->HideAnnouncement(true);
+    EndAnnouncement(true);
     am->isHint = false;
     // The frame fades out, then is ready at full opacity for the next hint.
     if (!am->glowcanvas) {
@@ -285,7 +291,7 @@ void AnimationManager::turnOffHint() {
         glowcanvas->SetAlpha(1.0f);
     }
     if (GlowParent) GlowParent->SetActive(false);
-    if (GameplayUI* hud = Hud()) hud->HideAnnouncement(true);
+    EndAnnouncement(true);
     isHint = false;
     if (runner->hintBlockedInput) {
         runner->hintBlockedInput = false;

@@ -7,6 +7,7 @@
 // announced once. On a desktop window the device orientation is the window's shape (taller than
 // wide, or square: portrait), so turning a window wide in automatic mode re-lays the game.
 #include "engine/scene/Ref.h"
+#include "util/LayoutOrientation.h"
 #include "util/MonoSingleton.h"
 
 #include <cstdint>
@@ -17,7 +18,7 @@ class Screen;
 }
 class GameSession;
 
-class OrientationManager : public MonoSingleton<OrientationManager> {
+class OrientationManager : public MonoSingleton<OrientationManager>, public LayoutOrientation {
 public:
     // The platform's screen-orientation codes.
     static constexpr int kUndetermined = 0;
@@ -31,6 +32,7 @@ public:
     int currentDeviceOrientation = kLandscapeLeft;
     GameSession* gameStates = nullptr; // taken from the scene when needed
     bool IsPortrait = true;
+    bool IsPortraitLayout() const override { return IsPortrait; }
 
     // The device's orientation code now. Defaults to the screen's shape (1 or 3); a test or a
     // platform with more to tell (upside down, face up) can replace it.

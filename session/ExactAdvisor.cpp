@@ -339,12 +339,14 @@ void ExactAdvisor::FinishUndoSearch() {
     GameRules::Count(game.Step, 1);
     GameRules::Count(game.UndoCount, 1);
     history.erase(history.begin() + k, history.end());
-    gm->PlaySound("Undo");
-    gs->ChangeScore(0);
+    TableCue undone;
+    undone.kind = TableCue::Kind::Undone;
+    gm->Report(undone);
     gm->LoadLvFormDeskData(record.deskData, false, true);
     gm->UpdateStockImage();
     DeskChange change;
     change.kind = DeskChange::Kind::Undo;
+    change.scoreChanged = true;
     change.stepChanged = true;
     change.saveDue = true;
     if (!GamePlayTool::IsSureWin(gm->CurrentDeskData(), gm->IsDraw1(), vegas)) {
@@ -353,8 +355,7 @@ void ExactAdvisor::FinishUndoSearch() {
     }
     gm->Report(change);
     gm->UpdateCardLayout(true);
-    gm->CommitDesk();
-    gs->SaveSoon();
+    gm->CommitDesk(DeskChange::Kind::Undo);
     // Show the move that lost the game, from the restored desk.
     if (AnimationManager* anim = Existing<AnimationManager>()) {
         if (fatal) {

@@ -175,6 +175,7 @@ void GameStates::Awake() {
     }
     gameManagerScript = Existing<GameManager>(false);
     gameplayUI = Existing<GameplayUI>(false);
+    HEventSystem::Instance()->DeskChanged.Subscribe([this](const DeskChange& change) { OnDeskChange(change); }, this);
     if (m_app) {
         // The save of a frame happens once, after everything in it has run.
         m_saveSystem = m_app->Systems().Add(eng::FramePhase::EndOfFrame, "GameStates.SaveSoon",
@@ -187,6 +188,8 @@ void GameStates::Start() {
 }
 
 void GameStates::OnDestroy() {
+    if (m_app)
+        if (auto* hub = HEventSystem::Instance()) hub->UnsubscribeAll(this);
     if (m_app && m_saveSystem) m_app->Systems().Remove(m_saveSystem);
     m_saveSystem = 0;
 }
@@ -474,6 +477,15 @@ LoadedDeal GameStates::ReadDeal(const std::string& path) { return Deals().ReadDe
 // ---- Saving ----
 
 void GameStates::SaveSoon() { m_saveDue = true; }
+
+void GameStates::OnDeskChange(const DeskChange& change) {
+    if (change.points != 0 || change.scoreChanged) ChangeScore(change.points);
+    if (change.gameOver) {
+        currentGameState.isDone = true;
+        EndPlay();
+    }
+    if (change.saveDue) SaveSoon();
+}
 
 void GameStates::FlushSave() {
     if (!m_saveDue) return;

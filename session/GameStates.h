@@ -24,6 +24,7 @@
 #include <memory>
 #include <string>
 
+struct DeskChange;
 class GameManager;
 class GameplayUI;
 class RemoteConfig;
@@ -137,6 +138,8 @@ private:
     void CheckProgressionFields();
     void RunDailyUpkeep();
     void FlushSave();
+    // What the table reports of a step: the score, the end of the game, a save due.
+    void OnDeskChange(const DeskChange& change);
     bool WriteFiles();
     DealSelection& Deals();
     // GameStates' own flags and the end-of-game bookkeeping's copy of them, before and after a call.

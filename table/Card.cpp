@@ -164,7 +164,10 @@ void Card::PointerDown(eng::Vector2 pointer) {
     if (isFliping || !isRealCard || isPointerDown || !IsTouchable()) return;
     GameManager* gm = GameManager::Instance();
     if (!gm || !gm->DragHolder) return;
-    gm->PlaySound("CardPick_01");
+    TableCue picked;
+    picked.kind = TableCue::Kind::Picked;
+    picked.card = cardData.ID;
+    gm->Report(picked);
     eng::RectTransform* t = GetTransform();
     LocalPos = t->LocalPosition();
     Parent = GetGameObject()->Parent();
@@ -213,7 +216,10 @@ void Card::Tap() {
     if (move.to.LocationCode == Location::None) {
         eng::Tweens::CompleteAll();
         Shake();
-        gm->PlaySound("Error feedback");
+        TableCue refused;
+        refused.kind = TableCue::Kind::Refused;
+        refused.card = from.ID;
+        gm->Report(refused);
         return;
     }
     const Card* below = IsCardObject(Parent) ? Parent->GetComponent<Card>() : nullptr;
@@ -343,8 +349,13 @@ eng::Routine Card::DropRoutine(eng::Ref<eng::GameObject> copy, bool isToFoundati
     CardCanvasGroup->SetAlpha(1.0f);
     isFliping = false;
     if (gm->IsMovingCopy(go)) {
-        if (isToFoundation) gm->ShowFoundationFx(cardData.ID, GetTransform()->Position());
-        else gm->PlaySound("CardDown_01");
+        TableCue landed;
+        landed.kind = TableCue::Kind::Landed;
+        landed.card = cardData.ID;
+        landed.to = isToFoundation ? cardData.LocationCode : Location::None;
+        const eng::Vector3 at = GetTransform()->Position();
+        landed.at = ::Vector3{at.x, at.y, at.z};
+        gm->Report(landed);
         std::erase(gm->CardMoving, go);
         gm->DeSpawnCard(go);
         gm->UpdateCardLayout(true);

@@ -11,8 +11,6 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
-#include "presentation/AnimationManager.h"
-#include "presentation/AudioManager.h"
 #include "progression/DealPicker.h"
 #include "progression/RemoteConfig.h"
 #include "rules/DeskCheck.h"
@@ -157,21 +155,15 @@ float GameManager::CardFlipDuration() const {
     return app ? app->Service<RemoteConfig>().CardFlipDuration : 0.125f;
 }
 
-void GameManager::PlaySound(const std::string& name) const {
-    if (auto* audio = AudioManager::Instance()) audio->Play(name);
-}
-
-void GameManager::ShowFoundationFx(int cardId, eng::Vector3 pos) const {
-    if (auto* audio = AudioManager::Instance()) audio->PlayFoundation();
-    if (auto* anim = AnimationManager::Instance()) anim->ShowFoundationParticle(cardId % 4, pos);
-}
-
-void GameManager::CommitDesk() {
+void GameManager::CommitDesk(DeskChange::Kind kind) {
     GameSession* gs = GameSession::Current();
     if (!gs) return;
     // Bound, the record already is the desk; an unbound table hands its own desk over.
     if (&gs->Game().deskData != m_desk) gs->Game().deskData = CurrentDeskData();
-    gs->SaveSoon();
+    DeskChange change;
+    change.kind = kind;
+    change.saveDue = true;
+    Report(change);
 }
 
 std::vector<Card*>* GameManager::CardsAt(int LocationCode) {
@@ -228,7 +220,6 @@ void GameManager::LoadNewLV(const std::string& path) {
 
     EndAllFlights();
     gs->NewGame();
-    PlaySound("New Deal");
     if (StockBtImage) {
         if (auto* img = StockBtImage->GetComponent<eng::Image>()) img->SetRaycastTarget(true);
     }
@@ -239,8 +230,10 @@ void GameManager::LoadNewLV(const std::string& path) {
     // animation; the animation then flies the pile cards from the stock.
     LoadLvFormDeskData(desk, false, false);
     UpdateStockImage();
-    CommitDesk();
-    if (auto* anim = AnimationManager::Instance()) anim->NewDeal(CurrentDeskData());
+    CommitDesk(DeskChange::Kind::Deal);
+    TableCue dealt;
+    dealt.kind = TableCue::Kind::Dealt;
+    Report(dealt);
 }
 
 void GameManager::PlaceCardObject(Card* card, const CardData& record, eng::GameObject* parent) {
@@ -380,7 +373,10 @@ void GameManager::MoveDeskData(const CardData& from, const CardData& to) {
 
 void GameManager::FlipCardAnimated(Card* card) {
     if (!card || isAutoComplete) return;
-    if (auto* anim = AnimationManager::Instance()) anim->FlipCard(card);
+    TableCue turned;
+    turned.kind = TableCue::Kind::Turned;
+    turned.card = card->cardData.ID;
+    Report(turned);
 }
 
 void GameManager::MoveCard(const CardData& moveData_from, const CardData& moveData_to) {
@@ -471,8 +467,12 @@ void GameManager::onMoveCardComplete(MoveData move, eng::GameObject* tempCard) {
     Card* card = cardsList[std::size_t(from.ID)];
     card->CardCanvasGroup->SetAlpha(1.0f);
     const eng::Vector3 at = tempCard ? PositionOf(tempCard) : PositionOf(card->GetGameObject());
-    if (Location::IsFoundation(t)) ShowFoundationFx(from.ID, at);
-    else PlaySound("CardDown_01");
+    TableCue landed;
+    landed.kind = TableCue::Kind::Landed;
+    landed.card = from.ID;
+    landed.to = Location::IsFoundation(t) ? t : Location::None;
+    landed.at = ::Vector3{at.x, at.y, at.z};
+    Report(landed);
     if (tempCard) {
         std::erase(CardMoving, tempCard);
         DeSpawnCard(tempCard);
@@ -540,12 +540,13 @@ void GameManager::RefillWaste(const std::vector<std::pair<Card*, eng::Vector3>>&
 void GameManager::Score(int FromLocationCode, int ToLocationCode, bool isOpenCardScore, int ID) {
     const int points = GameRules::ScorePoints(FromLocationCode, ToLocationCode, isOpenCardScore, IsVegas());
     if (points == 0) return;
-    GameSession* gs = GameSession::Current();
-    gs->ChangeScore(points);
-    if (ID >= 0 && ID < int(cardsList.size()) && points > 0) {
-        if (auto* anim = AnimationManager::Instance()) anim->ShowScore(points, cardsList[std::size_t(ID)]);
-    }
-    gs->SaveSoon();
+    DeskChange change;
+    change.from = FromLocationCode;
+    change.to = ToLocationCode;
+    change.points = points;
+    if (ID >= 0 && ID < int(cardsList.size()) && points > 0) change.scoredCard = ID;
+    change.saveDue = true;
+    Report(change);
 }
 
 void GameManager::StoreDeskHistory(int cardid, int parentID, int parentStatus, eng::Vector3 lastPos) {
@@ -565,9 +566,13 @@ void GameManager::WinCheck(int FromLocationCode, int ToLocationCode) {
                                                  IsDraw1(), IsVegas(), game.RerollCount);
     UpdateStockImage();
     if (r.done) {
-        game.isDone = true;
         CommitDesk();
-        gs->EndPlay();
+        DeskChange over;
+        over.from = FromLocationCode;
+        over.to = ToLocationCode;
+        over.gameOver = true;
+        over.saveDue = true;
+        Report(over);
         return;
     }
     if (r.sureWin) {
@@ -582,6 +587,10 @@ void GameManager::WinCheck(int FromLocationCode, int ToLocationCode) {
 
 void GameManager::Report(const DeskChange& change) {
     if (auto* hub = HEventSystem::Instance()) hub->DeskChanged.Raise(change);
+}
+
+void GameManager::Report(const TableCue& cue) {
+    if (auto* hub = HEventSystem::Instance()) hub->TableCued.Raise(cue);
 }
 
 std::vector<MoveData> GameManager::GetHint() const {

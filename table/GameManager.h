@@ -11,6 +11,7 @@
 #include "rules/DeskChange.h"
 #include "rules/DeskData.h"
 #include "rules/MoveData.h"
+#include "rules/TableCue.h"
 #include "rules/gamesModeState.h"
 #include "util/MonoSingleton.h"
 
@@ -109,8 +110,8 @@ public:
     // The per-card data the drop and tap paths share: apply a drop of `card` onto location
     // `TolocationCode` (the card objects are then re-laid from the desk).
     void StoreMove(const CardData& from, int TolocationCode);
-    // The desk changed: hand it to the game state and ask for a save.
-    void CommitDesk();
+    // The desk changed: hand it to the game state and report that a save is due.
+    void CommitDesk(DeskChange::Kind kind = DeskChange::Kind::Move);
     // The card objects of the place `LocationCode` (0-6 piles, 7-10 foundations, 11 waste, 12 stock).
     std::vector<Card*>* CardsAt(int LocationCode);
     eng::GameObject* PlaceBase(int LocationCode) const;
@@ -120,8 +121,6 @@ public:
     bool IsDraw1() const;
     float CardMoveDuration() const;
     float CardFlipDuration() const;
-    void PlaySound(const std::string& name) const;
-    void ShowFoundationFx(int cardId, eng::Vector3 pos) const;
     // True while the screen is taller than wide (or as the orientation manager says).
     bool IsPortrait() const;
     // Re-lays the whole table for the current screen (orientation sequence, after its wait).
@@ -162,8 +161,10 @@ public:
     void Score(int FromLocationCode, int ToLocationCode, bool isOpenCardScore, int ID);
     void StoreDeskHistory(int cardid, int parentID, int parentStatus, eng::Vector3 lastPos);
     std::vector<MoveData> GetHint() const;
-    // Tells whoever follows the game (the HUD, the sound, the saves) what a step changed.
+    // Tells whoever follows the game (the session, the HUD, the animations) what a step changed.
     void Report(const DeskChange& change);
+    // Tells the sound and the animations what the table shows now.
+    void Report(const TableCue& cue);
     Card* SpawnCard(Card* card, bool RemoveChild, bool isStockBt, eng::GameObject* parent, eng::Vector3 position,
                     cardStatus status);
     void DeSpawnCard(eng::GameObject* copy);

@@ -80,7 +80,12 @@ void GameManager::StockButtonClick() {
     // The press counts as a move only when it stays in the history (a recycle does not).
     if (step - stepBefore == 1) gs->Move();
     else game.Step = step;
-    if (score != scoreBefore) gs->ChangeScore(score - scoreBefore);
+    if (score != scoreBefore) {
+        DeskChange scored;
+        scored.kind = DeskChange::Kind::Stock;
+        scored.points = score - scoreBefore;
+        Report(scored);
+    }
     if (r.stored) {
         GameRules::StoreDeskHistory(game.deskDatahistory,
                                     DeskDatahistory(before, scoreBefore, rerollBefore, -1, -1, ::Vector3{},
@@ -103,7 +108,7 @@ void GameManager::StockButtonClick() {
         SetStockImage(r.image);
     }
     if (!r.recycled) UpdateStockImage();
-    CommitDesk();
+    CommitDesk(DeskChange::Kind::Stock);
 }
 
 void GameManager::RollAnimation(const std::vector<Card*>& oldFan, const std::vector<eng::Vector3>& oldFanPos,
@@ -111,14 +116,16 @@ void GameManager::RollAnimation(const std::vector<Card*>& oldFan, const std::vec
     const std::size_t n = std::min(std::size_t(std::max(dealt, 0)), Waste.size());
     std::vector<Card*> drawn(Waste.end() - std::ptrdiff_t(n), Waste.end());
     if (drawn.empty()) return;
+    TableCue cue;
+    cue.kind = TableCue::Kind::StockDealt;
+    cue.count = int(drawn.size());
+    Report(cue);
     if (drawn.size() == 1) {
-        PlaySound("CardDraw1_01");
         // A full fan moves over by one: its cards slide from where they stood.
         if (oldFan.size() >= 3)
             for (std::size_t k = 0; k < oldFan.size(); ++k) FlyCopyToCard(oldFan[k], oldFanPos[k], 0.0f, kFlight, false, false);
         OneCardRollAnimation(drawn.front(), PositionOf(StockBtImage), true);
     } else {
-        PlaySound("CardDraw3_01");
         ThreeCardRollAnimation(oldFanPos, oldFan, drawn);
     }
 }
@@ -225,7 +232,10 @@ eng::Routine GameManager::RefillStockRoutine(std::vector<Card*> cards) {
 std::vector<eng::GameObject*> GameManager::StartRefillCopies(const std::vector<Card*>& cards) {
     if (auto* ui = UIManager::Instance()) ui->HoldInput("recycle");
     isRefillStock = true;
-    PlaySound(Stock.size() == 1 ? "CardDraw1_01" : "Refill stock 2");
+    TableCue cue;
+    cue.kind = TableCue::Kind::Recycled;
+    cue.count = int(Stock.size());
+    Report(cue);
     // Face-up copies of the former fan fly back onto the stock, turning over.
     std::vector<eng::GameObject*> copies;
     for (std::size_t k = 0; k < cards.size(); ++k) {

@@ -7,7 +7,6 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputBlocker.h"
-#include "presentation/AudioManager.h"
 #include "rules/DeskCheck.h"
 #include "rules/GamePlayTool.h"
 #include "rules/GameRules.h"
@@ -263,7 +262,7 @@ eng::Routine RestoringSequence(eng::Ref<GameManager> gmRef, DeskDatahistory reco
         gm->Report(change);
     }
     gm->UpdateCardLayout(true);
-    gm->CommitDesk();
+    gm->CommitDesk(DeskChange::Kind::Undo);
 }
 
 } // namespace
@@ -277,7 +276,10 @@ void GameManager::Undo() {
     if (const std::string fault = DeskCheck::Check(game.deskDatahistory.back().deskData); !fault.empty()) {
         eng::Log::Warning("GameManager: an undo record with a broken desk was dropped ({})", fault);
         game.deskDatahistory.pop_back();
-        gs->SaveSoon();
+        DeskChange dropped;
+        dropped.kind = DeskChange::Kind::Undo;
+        dropped.saveDue = true;
+        Report(dropped);
         return;
     }
     const bool vegas = IsVegas();
@@ -285,12 +287,14 @@ void GameManager::Undo() {
         GameRules::Undo(game.deskDatahistory, vegas, game.Score, game.RerollCount, game.Step, game.UndoCount);
     if (!newest) return;
     const DeskDatahistory record = *newest;
-    PlaySound("Undo");
-    gs->ChangeScore(0);
+    TableCue undone;
+    undone.kind = TableCue::Kind::Undone;
+    Report(undone);
     // The move counted by the rule side: the idle clock and the display follow it.
     gs->ResetIdleClock();
     DeskChange counted;
     counted.kind = DeskChange::Kind::Undo;
+    counted.scoreChanged = true;
     counted.stepChanged = true;
     counted.saveDue = true;
     Report(counted);
@@ -302,6 +306,5 @@ void GameManager::Undo() {
             blocker->ReplayRecentTap();
     }
     isUndoing = true;
-    gs->SaveSoon();
     StartRoutine(RestoringSequence(eng::Ref<GameManager>(this), record));
 }

@@ -9,8 +9,6 @@
 #include "engine/scene/Ref.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/tween/Tweens.h"
-#include "presentation/AnimationManager.h"
-#include "presentation/AudioManager.h"
 #include "rules/GameRules.h"
 #include "rules/LocationCodes.h"
 #include "rules/RulesJson.h"
@@ -107,7 +105,10 @@ eng::Routine GamePlayToolComponent::AutoCompleteRoutine() {
         if (game.isDone) {
             gm->isAutoComplete = false;
             ReleaseInput();
-            gs->EndPlay();
+            DeskChange over;
+            over.gameOver = true;
+            over.saveDue = true;
+            gm->Report(over);
             co_return;
         }
         const bool draw1 = gs->Profile().setting.Draw1;
@@ -142,13 +143,15 @@ eng::Routine GamePlayToolComponent::AutoCompleteRoutine() {
         gs = GameSession::Find();
         if (!gm || !gs) co_return;
 
-        const bool toFoundation = Location::IsFoundation(move.to.LocationCode);
-        if (gs->AutoCompleteSound())
-            if (AudioManager* audio = AudioManager::Instance()) audio->PlayFoundation();
-        if (toFoundation && move.from.ID >= 0 && move.from.ID < static_cast<int>(gm->cardsList.size()) &&
-            gm->cardsList[move.from.ID])
-            if (AnimationManager* anim = AnimationManager::Instance())
-                anim->ShowFoundationParticle(move.from.ID % 4, gm->cardsList[move.from.ID]->GetTransform()->Position());
+        TableCue laid;
+        laid.kind = TableCue::Kind::AutoLanded;
+        laid.to = move.to.LocationCode;
+        if (move.from.ID >= 0 && move.from.ID < static_cast<int>(gm->cardsList.size()) && gm->cardsList[move.from.ID]) {
+            laid.card = move.from.ID;
+            const eng::Vector3 at = gm->cardsList[move.from.ID]->GetTransform()->Position();
+            laid.at = ::Vector3{at.x, at.y, at.z};
+        }
+        gm->Report(laid);
 
         gm->MoveDeskData(move.from, move.to);
         const DeskData desk = gm->CurrentDeskData(); // laid out from a copy: the call replaces CurrentDeskData()

@@ -1,6 +1,6 @@
 #include "ui/GUIBaseDialogHandler.h"
 
-#include "presentation/AudioManager.h"
+#include "ui/HEventSystem.h"
 #include "ui/UIManager.h"
 #include "util/Existing.h"
 
@@ -42,7 +42,7 @@ std::string GUIBaseDialogHandler::ScreenAction(GameScreen screen, const std::str
 }
 
 void GUIBaseDialogHandler::OnBeginShow(const std::any&) {
-    if (auto* audio = Existing<AudioManager>()) audio->Play("UI Open");
+    if (auto* hub = HEventSystem::Instance()) hub->DialogShown.Raise(true);
     if (auto* ui = Existing<UIManager>()) ui->CheckPauseGame();
     if (gameScreen != GameScreen::none) {
         SendScreenFlow(gameScreen, "show");
@@ -51,7 +51,7 @@ void GUIBaseDialogHandler::OnBeginShow(const std::any&) {
 }
 
 void GUIBaseDialogHandler::OnBeginHide(const std::any&) {
-    if (auto* audio = Existing<AudioManager>()) audio->Play("UI Close");
+    if (auto* hub = HEventSystem::Instance()) hub->DialogShown.Raise(false);
     if (ParentScreen != GameScreen::none) RecordScreen(ParentScreen);
     if (gameScreen != GameScreen::none) SendScreenFlow(gameScreen, "close");
 }

@@ -82,6 +82,8 @@ void GameplayUI::Awake() {
     hub->BannerAdsButtonDown.Subscribe([this] { buttonDown(); }, this);
     hub->BannerAdsButtonUp.Subscribe([this](float adsize) { buttonUp(adsize); }, this);
     hub->OnThemesSeenChanges.Subscribe([this] { UpdateThemesNoti(); }, this);
+    hub->AnnouncementShow.Subscribe([this](const std::string& text) { ShowAnnouncement(text); }, this);
+    hub->AnnouncementHide.Subscribe([this](bool isDisable) { HideAnnouncement(isDisable); }, this);
     // The table reports what a step changed; the HUD shows what concerns it.
     hub->DeskChanged.Subscribe(
         [this](const DeskChange& change) {

@@ -16,4 +16,10 @@ void HEventSystem::UnsubscribeAll(const void* owner) {
     OnTitlePick.UnsubscribeOwner(owner);
     OnAvatarPick.UnsubscribeOwner(owner);
     OnUpdateCardLayout.UnsubscribeOwner(owner);
+    OnDailyCellDone.UnsubscribeOwner(owner);
+    DeskChanged.UnsubscribeOwner(owner);
+    TableCued.UnsubscribeOwner(owner);
+    DialogShown.UnsubscribeOwner(owner);
+    AnnouncementShow.UnsubscribeOwner(owner);
+    AnnouncementHide.UnsubscribeOwner(owner);
 }

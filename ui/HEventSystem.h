@@ -6,7 +6,10 @@
 // subscription order inside the raiser's call, and raising an event nobody hears does nothing.
 #include "engine/ui/Event.h"
 #include "rules/DeskChange.h"
+#include "rules/TableCue.h"
 #include "util/MonoSingleton.h"
+
+#include <string>
 
 class HEventSystem : public MonoSingleton<HEventSystem> {
 public:
@@ -28,6 +31,13 @@ public:
     eng::Event<int, bool> OnDailyCellDone; // day 1-31, on the current month's page (else last month's)
     // The table took a step of play (see DeskChange): the HUD, the sound and the saves follow it.
     eng::Event<const DeskChange&> DeskChanged;
+    // The table shows a moment of play (see TableCue): the sound and the animations follow it.
+    eng::Event<const TableCue&> TableCued;
+    // A dialog begins to show (true) or to hide (false): the sound follows it.
+    eng::Event<bool> DialogShown;
+    // The HUD's announcement line: a text to show, or hidden (at once when true).
+    eng::Event<const std::string&> AnnouncementShow;
+    eng::Event<bool> AnnouncementHide;
 
     // Drops every subscription `owner` made on any event (a listener's OnDestroy).
     void UnsubscribeAll(const void* owner);

@@ -1,6 +1,5 @@
 #include "ui/UIManager.h"
 
-#include "presentation/OrientationManager.h"
 #include "ui/GUIBaseDialogHandler.h"
 #include "ui/GUIDialogBase.h"
 #include "ui/HEventSystem.h"
@@ -14,6 +13,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "util/GameSession.h"
+#include "util/LayoutOrientation.h"
 
 #include <fmt/format.h>
 
@@ -241,9 +241,9 @@ void UIManager::LateUpdate() {
 }
 
 void UIManager::OnOrientationHaveChanged() {
-    const OrientationManager* orientation = Existing<OrientationManager>();
+    const LayoutOrientation* orientation = LayoutOrientation::Find();
     const eng::Screen& screen = eng::Application::Get().GetScreen();
-    const bool portrait = orientation ? orientation->IsPortrait : screen.Orientation() == eng::ScreenOrientation::Portrait;
+    const bool portrait = orientation ? orientation->IsPortraitLayout() : screen.Orientation() == eng::ScreenOrientation::Portrait;
     isBannerWanted = portrait;
     if (eng::Canvas* canvas = UICanvasScaler.Get()) {
         // Portrait fits the width of a phone; landscape fits the height, so a dialog designed for

@@ -12,9 +12,8 @@
 #   8 session/MainScene    the main scene's assembly
 # Folders outside these (engine, progression, services, assets, solver) are not checked here.
 #
-# KNOWN lists the upward includes that remain; each is a debt to pay back. A new upward include
-# fails the check, and so does a listed one that is gone (take it off the list: the list only
-# shrinks).
+# Any include of a higher layer fails the check: an interface in a lower layer (util/GameSession,
+# util/LayoutOrientation) or a record on the event hub (DeskChange, TableCue) takes its place.
 cmake_minimum_required(VERSION 3.25)
 
 function(layer_of path out)
@@ -42,8 +41,6 @@ function(layer_of path out)
   set(${out} "${level}" PARENT_SCOPE)
 endfunction()
 
-file(STRINGS "${KNOWN}" known REGEX "^[^#].*")
-set(found "")
 set(failures "")
 foreach(folder rules base util ui table presentation session)
   file(GLOB_RECURSE files RELATIVE "${ROOT}" "${ROOT}/${folder}/*.h" "${ROOT}/${folder}/*.cpp")
@@ -57,24 +54,12 @@ foreach(folder rules base util ui table presentation session)
         continue()
       endif()
       if(to GREATER from)
-        set(edge "${file} ${target}")
-        list(APPEND found "${edge}")
-        list(FIND known "${edge}" at)
-        if(at EQUAL -1)
-          string(APPEND failures "  new upward include: ${edge} (layer ${from} includes layer ${to})\n")
-        endif()
+        string(APPEND failures "  upward include: ${file} ${target} (layer ${from} includes layer ${to})\n")
       endif()
     endforeach()
   endforeach()
 endforeach()
-foreach(edge ${known})
-  list(FIND found "${edge}" at)
-  if(at EQUAL -1)
-    string(APPEND failures "  gone, take it off ${KNOWN}: ${edge}\n")
-  endif()
-endforeach()
 if(failures)
   message(FATAL_ERROR "Include layers:\n${failures}")
 endif()
-list(LENGTH found count)
-message(STATUS "Include layers hold (${count} known upward includes left)")
+message(STATUS "Include layers hold")

@@ -9,6 +9,8 @@
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "session/GameStates.h"
+#include "rules/LocationCodes.h"
+#include "ui/HEventSystem.h"
 #include "tests/presentation/PresentationTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -107,6 +109,54 @@ TEST_F(AudioManagerTest, AutoPlaySilencesEffectsButNotFoundationNotes) {
     states->currentGameState.isAutoPlay = false;
     audio->Play("CardDown_01");
     EXPECT_EQ(played.back(), "CardDown_01");
+}
+
+// The sound follows what the table shows and the dialogs' showing, as the hub reports them.
+TEST_F(AudioManagerTest, TheTablesCuesAndTheDialogsPlayTheirSounds) {
+    auto cue = [](TableCue::Kind kind, int to = Location::None, int count = 0) {
+        TableCue c;
+        c.kind = kind;
+        c.card = 0;
+        c.to = to;
+        c.count = count;
+        return c;
+    };
+    struct Case {
+        TableCue cue;
+        const char* sound; // "" for none
+    };
+    const Case cases[] = {
+        {cue(TableCue::Kind::Picked), "CardPick_01"},
+        {cue(TableCue::Kind::Refused), "Error feedback"},
+        {cue(TableCue::Kind::Landed, 3), "CardDown_01"},
+        {cue(TableCue::Kind::Landed, Location::FirstFoundation), "Foundation_01"},
+        {cue(TableCue::Kind::AutoLanded, 2), "Foundation_01"},
+        {cue(TableCue::Kind::Dealt), "New Deal"},
+        {cue(TableCue::Kind::StockDealt, Location::None, 1), "CardDraw1_01"},
+        {cue(TableCue::Kind::StockDealt, Location::None, 3), "CardDraw3_01"},
+        {cue(TableCue::Kind::Recycled, Location::None, 1), "CardDraw1_01"},
+        {cue(TableCue::Kind::Recycled, Location::None, 9), "Refill stock 2"},
+        {cue(TableCue::Kind::Undone), "Undo"},
+        {cue(TableCue::Kind::Turned), ""}, // the turn's animation plays its own sound
+    };
+    HEventSystem* hub = HEventSystem::Instance();
+    for (const Case& c : cases) {
+        played.clear();
+        Wait(AudioManager::kResetTime + 0.2f); // every foundation note starts the series again
+        hub->TableCued.Raise(c.cue);
+        const std::vector<std::string> expected = *c.sound ? std::vector<std::string>{c.sound} : std::vector<std::string>{};
+        EXPECT_EQ(played, expected) << "cue " << int(c.cue.kind) << " to " << c.cue.to << " count " << c.cue.count;
+    }
+    played.clear();
+    hub->DialogShown.Raise(true);
+    hub->DialogShown.Raise(false);
+    EXPECT_EQ(played, (std::vector<std::string>{"UI Open", "UI Close"}));
+    // Without the remote value's consent, auto-complete lays its cards silently.
+    auto* states = eng::GameObject::Create("GameStates")->AddComponent<GameStates>();
+    states->auto_complete_sound = false;
+    played.clear();
+    hub->TableCued.Raise(cue(TableCue::Kind::AutoLanded, Location::FirstFoundation));
+    EXPECT_TRUE(played.empty());
 }
 
 // Arrivals on the foundations separated by the given pauses, and the note each one sounds ("" for

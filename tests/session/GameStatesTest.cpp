@@ -179,6 +179,51 @@ TEST_F(GameStatesTest, VegasStakeIsTakenAtTheFirstMove) {
     EXPECT_EQ(s->ScoreText(), std::to_string(game.Score));
 }
 
+// The session keeps the score, ends a finished game and saves from the table's change records
+// alone: nothing else calls it here.
+TEST_F(GameStatesTest, TheTablesChangeRecordsKeepTheScoreEndTheGameAndSave) {
+    SessionRun run(m_data.Path());
+    ASSERT_TRUE(run.BootSessionOnly());
+    GameStates* s = run.States();
+    s->currentGameState = SampleGames::Game(11, 3);
+    s->currentGameState.ModeStates = gamesModeState::Random;
+    s->currentGameState.isPlaying = true;
+    s->currentGameState.isDone = false;
+    s->currentGameState.Score = 20;
+    run.host->Step(1);
+    ASSERT_FALSE(s->IsSaveDue());
+    auto& changed = HEventSystem::Instance()->DeskChanged;
+    const SavedFiles files(m_data.Path());
+
+    DeskChange scored;
+    scored.points = 15;
+    changed.Raise(scored);
+    EXPECT_EQ(s->currentGameState.Score, 35);
+    EXPECT_FALSE(s->IsSaveDue()) << "a record that asks for no save writes nothing";
+
+    DeskChange penalty;
+    penalty.kind = DeskChange::Kind::Stock;
+    penalty.points = -100;
+    penalty.saveDue = true;
+    changed.Raise(penalty);
+    EXPECT_EQ(s->currentGameState.Score, 0) << "the score never drops below zero outside Vegas";
+    EXPECT_TRUE(s->IsSaveDue());
+    run.host->Step(1);
+    CurrentGameState onDisk;
+    ASSERT_EQ(files.LoadCurrentGameState(onDisk), SavedFileLoad::Loaded);
+    EXPECT_EQ(onDisk.Score, 0);
+
+    const int wonBefore = s->playerStat.setting.Draw1 ? s->playerStat.Draw1.GamesWon : s->playerStat.Draw3.GamesWon;
+    DeskChange over;
+    over.gameOver = true;
+    over.saveDue = true;
+    changed.Raise(over);
+    EXPECT_TRUE(s->currentGameState.isDone);
+    const int wonAfter = s->playerStat.setting.Draw1 ? s->playerStat.Draw1.GamesWon : s->playerStat.Draw3.GamesWon;
+    EXPECT_EQ(wonAfter, wonBefore + 1) << "the game over record ends the game as a win";
+    EXPECT_TRUE(s->IsSaveDue());
+}
+
 // Every counted move is on disk at the end of its frame, once, through SaveSoon.
 TEST_F(GameStatesTest, EveryCountedMoveIsSavedAtTheEndOfItsFrame) {
     SessionRun run(m_data.Path());
