@@ -611,7 +611,8 @@ eng::Routine CinematicTool::GenListRoutine() {
     for (std::size_t s = 0; s < 4; ++s) {
         eng::SplineCurve* curve = BasicBGCurve[s];
         if (!curve || !ghostCard) continue;
-        std::vector<eng::Vector2> sampled;
+        // Shared with the tween: it may outlive this routine (stopped when the tool goes away).
+        auto sampled = std::make_shared<std::vector<eng::Vector2>>();
         curve->GetGameObject()->SetActive(true);
         const auto* info = curve->GetGameObject()->GetComponent<BasicCinematicInfo>();
         const float duration = info ? info->basicCinematicduration2 : 8.0f;
@@ -621,11 +622,11 @@ eng::Routine CinematicTool::GenListRoutine() {
         eng::Ref<eng::SplineCurve> curveRef(curve);
         eng::Ref<eng::GameObject> holder(CardHolder);
         eng::Ref<eng::GameObject> ghost(ghostCard);
-        eng::Tweens::Float(1.0f, 0.0f, duration, [curveRef, holder, ghost, &sampled](float v) {
+        eng::Tweens::Float(1.0f, 0.0f, duration, [curveRef, holder, ghost, sampled](float v) {
             if (eng::SplineCurve* c = curveRef.Get()) c->SetCursorRatio(v);
             if (ghost && holder) {
                 const eng::Vector3 p = holder->Transform()->InverseTransformPoint(ghost->Transform()->Position());
-                sampled.push_back({p.x, p.y});
+                sampled->push_back({p.x, p.y});
             }
         })->SetEase(eng::Ease::Linear)->OnComplete([finished] { *finished = true; })->OnKill([finished] {
             *finished = true;
@@ -635,7 +636,7 @@ eng::Routine CinematicTool::GenListRoutine() {
         co_await eng::NextFrame{};
         curve->ClearFollower();
         curve->GetGameObject()->SetActive(false);
-        *lists[s] = std::move(sampled);
+        *lists[s] = std::move(*sampled);
     }
     eng::Log::Info("DONE");
     const auto path = eng::Folders::Data() / "basicCinematicPosDataPath.data";
