@@ -189,3 +189,36 @@ TEST(DeveloperFields, NumbersTypedInTheFields) {
 }
 
 } // namespace
+
+namespace {
+
+// The suit-curve sampler writes its file to the data folder; the reader lays it over the lists.
+TEST_F(DeveloperPanel, TheSuitCurveSamplerWritesAFileThatReadsBack) {
+    Boot(true);
+    CinematicTool* tool = Existing<CinematicTool>();
+    ASSERT_NE(tool, nullptr);
+    const fs::path file = data.Path() / "basicCinematicPosDataPath.data";
+    Tap("DeveloperButton");
+    Host().WaitUntilSettled(120);
+    // Nothing to read yet: the lists stay as they are.
+    const BasicCinematicPosData loaded = tool->basicCinematicPosData;
+    Tap("btnGetlistdata");
+    EXPECT_EQ(tool->basicCinematicPosData.ToJson(), loaded.ToJson());
+
+    e2e::LogCapture log;
+    Tap("btnGenList");
+    const std::string written = "basicCinematicPosData path: " + file.string();
+    ASSERT_TRUE(Host().WaitUntil([&] { return log.Count(written) > 0; }, 4 * 600)) << "the sampler never finished";
+    EXPECT_GT(log.Count("DONE"), 0u);
+    ASSERT_TRUE(fs::exists(file));
+    const BasicCinematicPosData sampled = tool->basicCinematicPosData;
+    for (const auto* list : {&sampled.clubsCinematicPos, &sampled.heartCinematicPos, &sampled.spadeCinematicPos,
+                             &sampled.diamondCinematicPos})
+        EXPECT_GT(list->size(), 100u);
+
+    tool->basicCinematicPosData = loaded;
+    Tap("btnGetlistdata");
+    EXPECT_EQ(tool->basicCinematicPosData.ToJson(), sampled.ToJson());
+}
+
+} // namespace
