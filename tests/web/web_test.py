@@ -26,11 +26,13 @@ import images  # noqa: E402
 SKIP = 77
 WEB_FILES = ("index.html", "solitaire.js", "solitaire.wasm")
 # Mean channel difference (0-255) over the coarse grid allowed between the page and the native
-# game: the two draw through different renderers (WebGL against SDL's software one), and the clock
-# ticks on its own. A card out of place or a missing table costs far more.
-NATIVE_TOLERANCE = 6.0
+# game: the two draw through different renderers (WebGL against SDL's software one). The page
+# sits near 0.6; another deal, or a tap that did nothing, only near 2, so the grid's cells count
+# too: the clock, which ticks on its own, may change a few, a card in another place changes 20-30.
+NATIVE_TOLERANCE = 3.0
+MAX_CHANGED_CELLS = 4
 # The same page before and after a reload differs only by the clock.
-RELOAD_TOLERANCE = 2.0
+RELOAD_TOLERANCE = 1.0
 
 
 class Failure(Exception):
@@ -55,6 +57,7 @@ class Run:
         self.web = os.path.join(options.work_dir, "web")
         os.makedirs(self.web, exist_ok=True)
         self.figures = {}
+        self.started = time.monotonic()
 
     def query(self, text):
         answer = self.page.evaluate(f"window.solitaireQuery ? window.solitaireQuery({json.dumps(text)}) : ''")
@@ -91,7 +94,7 @@ class Run:
         images.write_png(os.path.join(self.o.work_dir, f"native-web-{name}"), images.side_by_side(native, shot))
         difference = images.compare(native, shot)
         print(f"  {name}: page against native: {difference}")
-        if difference.mean > NATIVE_TOLERANCE:
+        if difference.mean > NATIVE_TOLERANCE or difference.changed_cells > MAX_CHANGED_CELLS:
             raise Failure(f"{name}: the page's picture is too far from the native one ({difference}); "
                           f"see native-web-{name} in {self.o.work_dir}")
 
@@ -123,15 +126,18 @@ class Run:
             self.page.pump(0.1)
         raise Failure(f"{what}: the page's game did not change")
 
+    def phase(self, text):
+        print(f"[{time.monotonic() - self.started:5.1f} s] {text}")
+
     def play(self, probe):
         self.page.navigate(self.server.url(f"index.html?seed={self.o.seed}"))
         self.wait_ready("first load", 120)
         self.figures["first load: the page's own load to ready (ms)"] = self.page.evaluate("window.solitaireReadyMs")
-        print("dealt table:")
+        self.phase("dealt table:")
         self.against_native("dealt.png", self.settled_shot("dealt.png"))
         dealt = self.expect_state("dealt", probe["dealt"])
 
-        print("the stock, tapped with the mouse:")
+        self.phase("the stock, tapped with the mouse:")
         x, y = self.centre_of("StockButton")
         self.page.click(x, y)
         self.wait_state_change(dealt, "stock tap")
@@ -139,7 +145,7 @@ class Run:
         after_stock = self.expect_state("stock tapped", probe["afterStock"])
 
         card = probe["card"]["id"]
-        print(f"Card{card}, tapped with a finger:")
+        self.phase(f"Card{card}, tapped with a finger:")
         syncs = self.page.evaluate("window.solitaireSyncs || 0")
         x, y = self.centre_of(f"Card{card}")
         self.page.touch(x, y)
@@ -147,10 +153,11 @@ class Run:
         before_reload = self.settled_shot("moved.png")
         self.against_native("moved.png", before_reload)
         moved = self.expect_state("card moved", probe["afterCard"])
+        self.phase("waiting for the save to reach the browser's storage")
         if not self.page.wait_until(f"(window.solitaireSyncs || 0) > {syncs}", 15):
             raise Failure("the move never reached the browser's storage (no 'saved to storage')")
 
-        print("reloaded:")
+        self.phase("reloaded:")
         self.page.evaluate("window.solitaireBeforeReload = true")
         self.page.reload()
         self.wait_ready("reload", 120)
@@ -163,7 +170,7 @@ class Run:
         print(f"  reloaded.png: page after the reload against before: {difference}")
         images.write_png(os.path.join(self.o.work_dir, "before-after-reload.png"),
                          images.side_by_side(before_reload, after_reload))
-        if difference.mean > RELOAD_TOLERANCE:
+        if difference.mean > RELOAD_TOLERANCE or difference.changed_cells > MAX_CHANGED_CELLS:
             raise Failure(f"the table after the reload is not the one before it ({difference})")
         self.against_native("moved.png", after_reload)
 
