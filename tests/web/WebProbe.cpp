@@ -1,6 +1,7 @@
 // web_probe: what the native game does with a deal, for the browser test to repeat and compare.
 // Boots the game headless at the page's size and seed on a fresh data folder, then taps the stock
-// and then the first face-up card that has a move (a pile's top card or the waste's), and writes
+// (again, until a card can move) and the first face-up card that has a move (a pile's top card or
+// the waste's), and writes
 // into OUT: probe.json (the screen points of the two taps, y down from the top left as a page
 // sees them, and the saved game after each step) and dealt.png, stock.png, moved.png.
 #include "engine/core/FileIO.h"
@@ -12,6 +13,7 @@
 #include "session/MainScene.h"
 #include "session/SavedFiles.h"
 #include "table/GameManager.h"
+#include "ui/UIManager.h"
 
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
@@ -106,28 +108,34 @@ int main(int argc, char** argv) {
     if (!probe.Shot("dealt.png")) return 1;
 
     const auto stock = host.PressPointOf("StockButton");
-    if (!stock || !host.Tap("StockButton")) {
+    if (!stock) {
         eng::Log::Error("web_probe: no stock to tap");
         return 1;
     }
-    host.WaitUntilSettled(1200);
     report["stock"] = probe.PagePoint(*stock);
-    report["afterStock"] = probe.SavedGame();
-    if (!probe.Shot("stock.png")) return 1;
-
-    for (int id : TapCandidates(gm->CurrentDeskData())) {
-        const std::string path = fmt::format("Card{}", id);
-        const auto at = host.PressPointOf(path);
-        if (!at) continue;
-        const DeskData before = gm->CurrentDeskData();
-        host.TapAt(*at);
+    // The stock is tapped until a face-up card has a move (a tap on one without shakes it and
+    // changes nothing), at most once through the stock.
+    for (int taps = 1; taps <= 24 && !report.contains("card"); ++taps) {
+        host.Tap("StockButton");
         host.WaitUntilSettled(1200);
-        if (gm->CurrentDeskData() == before) continue;
-        report["card"] = {{"id", id}, {"point", probe.PagePoint(*at)}};
-        break;
+        report["stockTaps"] = taps;
+        report["afterStock"] = probe.SavedGame();
+        if (!probe.Shot("stock.png")) return 1;
+        for (int id : TapCandidates(gm->CurrentDeskData())) {
+            const auto at = host.PressPointOf(fmt::format("Card{}", id));
+            if (!at) continue;
+            const DeskData before = gm->CurrentDeskData();
+            host.TapAt(*at);
+            host.WaitUntilSettled(1200);
+            // A shake holds the input a little past its tweens; the next tap must not meet it.
+            host.WaitUntil([] { return !UIManager::Instance() || !UIManager::Instance()->IsInputBlocked(); }, 600);
+            if (gm->CurrentDeskData() == before) continue;
+            report["card"] = {{"id", id}, {"point", probe.PagePoint(*at)}};
+            break;
+        }
     }
     if (!report.contains("card")) {
-        eng::Log::Error("web_probe: no face-up card of this deal moves after a stock tap; choose another seed");
+        eng::Log::Error("web_probe: no face-up card of this deal moves once through the stock; choose another seed");
         return 1;
     }
     report["afterCard"] = probe.SavedGame();

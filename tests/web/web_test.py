@@ -2,8 +2,8 @@
 """The browser build, played in headless Chromium, against the native game on the same deal.
 
 Serves the web build on 127.0.0.1, loads the page with a fixed seed, waits for the dealt table,
-taps the stock with the mouse and a card with a finger (the card the native game moves first on
-that deal), reloads, and checks that the game continued from its save. At each step the page's
+taps the stock with the mouse (as often as the native game needed for a card to have a move) and
+that card with a finger, reloads, and checks that the game continued from its save. At each step the page's
 picture is compared loosely with the native headless screenshot of the same step and the page's
 game state with the native saved game. Exits 77 (skipped) when Chromium or the web build is missing,
 unless SOLITAIRE_WEB_TEST=required.
@@ -139,8 +139,11 @@ class Run:
 
         self.phase("the stock, tapped with the mouse:")
         x, y = self.centre_of("StockButton")
-        self.page.click(x, y)
-        self.wait_state_change(dealt, "stock tap")
+        state = dealt
+        for _ in range(probe.get("stockTaps", 1)):
+            self.page.click(x, y)
+            self.wait_state_change(state, "stock tap")
+            state = self.state()
         self.against_native("stock.png", self.settled_shot("stock.png"))
         after_stock = self.expect_state("stock tapped", probe["afterStock"])
 
