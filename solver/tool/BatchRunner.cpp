@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "solver/FastSolver.h"
 #include "solver/SolveLogic.h"
+#include "solver/tool/FileSyncer.h"
 #include "solver/tool/ResultFiles.h"
 
 #include <fmt/format.h>
@@ -16,6 +17,7 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -189,12 +191,20 @@ private:
 
     std::mutex m_mu;
     std::condition_variable m_readyCv, m_spaceCv;
-    std::map<long long, DealOutcome> m_ready;  // by shard-local deal number
+    // Measured deals waiting for the committer, shard-local deal n in slot n % m_window: a worker
+    // takes a deal only while it lies within the window past the committed ones, so each slot has
+    // one writer at a time, and the lock is taken only to sleep or to wake a sleeper.
+    struct Slot {
+        std::atomic<bool> full{false};
+        DealOutcome outcome;
+    };
+    std::unique_ptr<Slot[]> m_slots;
     std::atomic<long long> m_nextIndex{0};
     std::atomic<bool> m_halt{false};
-    long long m_committed = 0;  // deals taken off the ready list (guarded by m_mu)
+    std::atomic<long long> m_committed{0};  // deals taken from the slots (changed under m_mu)
     long long m_window = 64;
     int m_pendingKept = 0;      // kept deals since the last commit
+    FileSyncer m_syncer;        // their files, flushed meanwhile; a commit waits for them
     std::chrono::steady_clock::time_point m_start;
     double m_secondsBefore = 0;
     long long m_triedBefore = 0;
@@ -263,7 +273,7 @@ void BatchRun::Worker() {
     while (!m_halt && !m_stop) {
         const long long n = m_nextIndex++;
         if (m_s.maxDeals >= 0 && n >= m_s.maxDeals) break;
-        {
+        if (n >= m_committed + m_window) {
             std::unique_lock lk(m_mu);
             m_spaceCv.wait(lk, [&] { return n < m_committed + m_window || m_halt || m_stop; });
         }
@@ -277,11 +287,15 @@ void BatchRun::Worker() {
             const MeasureResult measured = solver.MeasureShortest(deal->DeskCode, deal->challengeCardInfos, measure, rng);
             result.record = SummarizeDeal(deal->DeskCode, measured, m_s.maxTestRun, m_s.filters);
         }
-        {
-            std::lock_guard lk(m_mu);
-            m_ready.emplace(n, std::move(result));
+        Slot& slot = m_slots[static_cast<std::size_t>(n % m_window)];
+        slot.outcome = std::move(result);
+        slot.full = true;
+        // The committer takes deals in order: it is woken for its next one only. Both sides store
+        // then load (sequentially consistent), so either it sees the slot full or this sees it waiting.
+        if (n == m_committed) {
+            { std::lock_guard lk(m_mu); }
+            m_readyCv.notify_one();
         }
-        m_readyCv.notify_all();
     }
 }
 
@@ -297,12 +311,15 @@ bool BatchRun::Keep(SavedDeskData& record, long long deal) {
     }
     std::string why;
     if (m_s.shard.Whole()) {
-        why = SaveResult(m_s.root, record, name, bucket, m_s.draw, false);
+        std::vector<fs::path> written;
+        why = SaveResult(m_s.root, record, name, bucket, m_s.draw, false, &written);
+        for (const auto& file : written) m_syncer.Add(file);
     } else {
         const fs::path folder = ShardFolder(m_s.root, m_s.draw, bucket);
         std::error_code ec;
         fs::create_directories(folder, ec);
         if (ec || !WriteWhole(folder / name, ToJsonLine(record), false)) why = "cannot write " + (folder / name).string();
+        else m_syncer.Add(folder / name);
     }
     if (!why.empty()) {
         m_outcome.error = why;
@@ -316,7 +333,7 @@ bool BatchRun::Commit(bool final) {
     m_outcome.seconds = Elapsed();
     // The kept files reach the disk before the progress that counts them: after a crash the batch
     // continues from a commit whose files are all there (later ones are written again, the same).
-    if (m_pendingKept > 0 && !SyncTree(m_s.root)) eng::Log::Warning("solver: cannot sync {}", m_s.root.string());
+    if (!m_syncer.Wait()) eng::Log::Warning("solver: cannot sync the kept files in {}", m_s.root.string());
     m_pendingKept = 0;
     nlohmann::ordered_json j;
     j["settings"] = m_key;
@@ -326,7 +343,7 @@ bool BatchRun::Commit(bool final) {
     j["startDeskCount"] = m_s.startDeskCount;
     {
         std::lock_guard lk(m_mu);
-        j["nextDeal"] = m_committed;
+        j["nextDeal"] = m_committed.load();
     }
     j["tried"] = m_outcome.tried;
     j["deskCount"] = m_outcome.deskCount;
@@ -370,6 +387,8 @@ void BatchRun::PrintProgress() {
 }
 
 BatchOutcome BatchRun::Run() {
+    using Clock = std::chrono::steady_clock;
+    const auto setupStart = Clock::now();
     m_outcome.fullAt.fill(-1);
     m_outcome.draw = m_s.draw;
     m_outcome.reachable = ReachableBuckets(m_s.maxTestRun, m_s.filters);
@@ -407,8 +426,9 @@ BatchOutcome BatchRun::Run() {
                      desired == INT_MAX ? "no limit" : std::to_string(desired).c_str());
     }
 
-    m_nextIndex = m_committed;
+    m_nextIndex = m_committed.load();
     m_window = 64LL * threads;
+    m_slots = std::make_unique<Slot[]>(static_cast<std::size_t>(m_window));
     std::vector<std::thread> pool;
     for (unsigned w = 0; w < threads; ++w) pool.emplace_back([this] { Worker(); });
 
@@ -428,19 +448,20 @@ BatchOutcome BatchRun::Run() {
         DealOutcome item;
         bool have = false;
         long long number = 0;
-        {
+        Slot& slot = m_slots[static_cast<std::size_t>(m_committed % m_window)];
+        if (!slot.full) {
             std::unique_lock lk(m_mu);
-            m_readyCv.wait_for(lk, std::chrono::milliseconds(200), [&] { return m_ready.count(m_committed) > 0 || m_stop; });
-            if (m_stop) break;
-            auto it = m_ready.find(m_committed);
-            if (it != m_ready.end()) {
-                number = it->first;
-                item = std::move(it->second);
-                m_ready.erase(it);
-                have = true;
-            } else if (m_s.maxDeals >= 0 && m_committed >= m_s.maxDeals) {
-                break;
-            }
+            m_readyCv.wait_for(lk, std::chrono::milliseconds(200), [&] { return slot.full || m_stop; });
+        }
+        if (m_stop) break;
+        if (slot.full) {
+            number = m_committed;
+            item = std::move(slot.outcome);
+            slot.outcome = DealOutcome{};
+            slot.full = false;  // before the count moves on, so the slot's next deal finds it empty
+            have = true;
+        } else if (m_s.maxDeals >= 0 && m_committed >= m_s.maxDeals) {
+            break;
         }
         if (have) {
             ++m_outcome.tried;
@@ -495,11 +516,19 @@ BatchOutcome BatchRun::Run() {
         }
     }
 
+    const auto measured = Clock::now();
     m_halt = true;
     m_spaceCv.notify_all();
     for (auto& t : pool) t.join();
+    const auto joined = Clock::now();
     if (!failed && !Commit(true)) failed = true;
     PrintProgress();
+    if (m_s.progress) {
+        // Where a short run's time goes: what does not shrink with more threads shows here.
+        auto ms = [](Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); };
+        std::fprintf(stderr, "draw %d: set up %.1f ms, measured %.1f ms, workers stopped in %.1f ms, final commit %.1f ms\n", m_s.draw,
+                     ms(setupStart, m_start), ms(m_start, measured), ms(measured, joined), ms(joined, Clock::now()));
+    }
     const bool done = !failed && AllFull();
     if (failed) m_outcome.status = BatchOutcome::Status::Failed;
     else if (done || (finished && m_s.maxDeals >= 0)) m_outcome.status = BatchOutcome::Status::Done;

@@ -89,7 +89,7 @@ std::vector<int> ParseDeckCode(const std::string& text, std::string* error) {
 }
 
 std::string SaveResult(const fs::path& root, const SavedDeskData& record, const std::string& deskName, int subpath, int draw,
-                       bool sync) {
+                       bool sync, std::vector<fs::path>* written) {
     const std::string sub = fmt::format("{}/{}", draw, subpath);
     const fs::path resultDir = root / "DeskData" / sub;
     const fs::path codeDir = root / "DeskData_DeskCode" / sub;
@@ -102,6 +102,10 @@ std::string SaveResult(const fs::path& root, const SavedDeskData& record, const 
     if (!WriteWhole(resultFile, ToJsonLine(record), sync)) return "cannot write " + resultFile.string();
     const fs::path codeFile = codeDir / (deskName + ".json");
     if (!WriteWhole(codeFile, DeckCodeText(record.DeskCode), sync)) return "cannot write " + codeFile.string();
+    if (written) {
+        written->push_back(resultFile);
+        written->push_back(codeFile);
+    }
     return {};
 }
 

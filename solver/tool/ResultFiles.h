@@ -18,10 +18,10 @@ std::filesystem::path ToolRoot(const std::string& out);
 // Writes the result record to root/DeskData/<draw>/<subpath>/<deskName>.json and the deck code
 // file to root/DeskData_DeskCode/<draw>/<subpath>/<deskName>.json, each whole (temporary file and
 // rename). With `sync` each is flushed to disk first; the batch driver instead syncs once per
-// commit (SyncTree). Empty on success, else what failed (then the batch must stop: a kept deal
-// that is not on disk is lost).
+// commit (the paths it adds to `written`). Empty on success, else what failed (then the
+// batch must stop: a kept deal that is not on disk is lost).
 std::string SaveResult(const std::filesystem::path& root, const SavedDeskData& record, const std::string& deskName,
-                       int subpath, int draw, bool sync = true);
+                       int subpath, int draw, bool sync = true, std::vector<std::filesystem::path>* written = nullptr);
 
 // Writes `contents` to a temporary file beside `path` and renames it over `path`; flushed to disk
 // first when `sync`. False (and logged) on failure, the old file untouched.
