@@ -2,6 +2,7 @@
 // batch continues where it was, failures are errors, and only one batch runs at a time.
 #include "solver/SolveLogic.h"
 #include "solver/tool/BatchRunner.h"
+#include "solver/tool/FileSyncer.h"
 #include "solver/tool/ResultFiles.h"
 
 #include "engine/core/FileIO.h"
@@ -56,6 +57,24 @@ protected:
 
     fs::path m_dir;
 };
+
+// A commit counts kept deals only once their files are flushed: a file that cannot be flushed
+// must make the wait fail (and be logged), and the next wait starts clean.
+TEST_F(BatchRunnerTest, FileSyncerWaitsForEveryFileAndReportsOneItCannotFlush) {
+    FileSyncer syncer(3);
+    EXPECT_TRUE(syncer.Wait());  // nothing added: no threads, nothing to wait for
+    for (int i = 0; i < 40; ++i) {
+        const fs::path file = m_dir / fmt::format("sub{}", i % 4) / fmt::format("f{}.json", i);
+        fs::create_directories(file.parent_path());
+        ASSERT_TRUE(WriteWhole(file, "{}", false));
+        syncer.Add(file);
+    }
+    EXPECT_TRUE(syncer.Wait());
+    syncer.Add(m_dir / "gone" / "never-written.json");
+    EXPECT_FALSE(syncer.Wait());
+    syncer.Add(m_dir / "sub0" / "f0.json");
+    EXPECT_TRUE(syncer.Wait());
+}
 
 TEST_F(BatchRunnerTest, SameSeedKeepsSameDealsWhateverTheThreadCount) {
     std::atomic<bool> stop{false};
