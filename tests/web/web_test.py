@@ -74,29 +74,35 @@ class Run:
             raise Failure(f"{what}: no dealt table within {timeout} s")
         self.figures[f"{what}: to a dealt table (s)"] = round(time.monotonic() - started, 2)
 
-    def settled_shot(self, name, timeout=15):
-        """The page's picture once two shots in a row match (the clock aside)."""
-        end = time.monotonic() + timeout
-        last = images.read_png(self.page.screenshot())
-        while True:
-            self.page.pump(0.3)
+    def matching_shot(self, name, reference, what, limit, tries=4):
+        """The page's picture once it matches `reference` (it may still be moving at first: a few
+        tries), saved as `name` and beside the reference for looking; a Failure when it never does."""
+        for _ in range(tries):
+            self.page.pump(0.4)
             shot_bytes = self.page.screenshot()
             shot = images.read_png(shot_bytes)
-            if images.compare(last, shot).changed_cells <= 2 or time.monotonic() > end:
+            difference = images.compare(reference, shot)
+            if difference.mean <= limit and difference.changed_cells <= MAX_CHANGED_CELLS:
                 break
-            last = shot
         with open(os.path.join(self.web, name), "wb") as f:
             f.write(shot_bytes)
+        beside = f"{what.replace(' ', '-')}-{name}"
+        images.write_png(os.path.join(self.o.work_dir, beside), images.side_by_side(reference, shot))
+        print(f"  {name}: page against {what}: {difference}")
+        if difference.mean > limit or difference.changed_cells > MAX_CHANGED_CELLS:
+            raise Failure(f"{name}: the page's picture is too far from {what} ({difference}); "
+                          f"see {beside} in {self.o.work_dir}")
         return shot
 
-    def against_native(self, name, shot):
+    def against_native(self, name, shot=None):
         native = images.load_png(os.path.join(self.native, name))
-        images.write_png(os.path.join(self.o.work_dir, f"native-web-{name}"), images.side_by_side(native, shot))
+        if shot is None:
+            return self.matching_shot(name, native, "native", NATIVE_TOLERANCE)
         difference = images.compare(native, shot)
         print(f"  {name}: page against native: {difference}")
         if difference.mean > NATIVE_TOLERANCE or difference.changed_cells > MAX_CHANGED_CELLS:
-            raise Failure(f"{name}: the page's picture is too far from the native one ({difference}); "
-                          f"see native-web-{name} in {self.o.work_dir}")
+            raise Failure(f"{name}: the page's picture is too far from the native one ({difference})")
+        return shot
 
     def expect_state(self, what, saved):
         """The page's game state agrees with the native saved game."""
@@ -134,7 +140,7 @@ class Run:
         self.wait_ready("first load", 120)
         self.figures["first load: the page's own load to ready (ms)"] = self.page.evaluate("window.solitaireReadyMs")
         self.phase("dealt table:")
-        self.against_native("dealt.png", self.settled_shot("dealt.png"))
+        self.against_native("dealt.png")
         dealt = self.expect_state("dealt", probe["dealt"])
 
         self.phase("the stock, tapped with the mouse:")
@@ -144,7 +150,7 @@ class Run:
             self.page.click(x, y)
             self.wait_state_change(state, "stock tap")
             state = self.state()
-        self.against_native("stock.png", self.settled_shot("stock.png"))
+        self.against_native("stock.png")
         after_stock = self.expect_state("stock tapped", probe["afterStock"])
 
         card = probe["card"]["id"]
@@ -153,8 +159,7 @@ class Run:
         x, y = self.centre_of(f"Card{card}")
         self.page.touch(x, y)
         self.wait_state_change(after_stock, "card tap")
-        before_reload = self.settled_shot("moved.png")
-        self.against_native("moved.png", before_reload)
+        before_reload = self.against_native("moved.png")
         moved = self.expect_state("card moved", probe["afterCard"])
         self.phase("waiting for the save to reach the browser's storage")
         if not self.page.wait_until(f"(window.solitaireSyncs || 0) > {syncs}", 15):
@@ -164,17 +169,11 @@ class Run:
         self.page.evaluate("window.solitaireBeforeReload = true")
         self.page.reload()
         self.wait_ready("reload", 120)
-        after_reload = self.settled_shot("reloaded.png")
         reloaded = self.state()
         print(f"  state after the reload {reloaded}, before {moved}")
         if reloaded != moved:
             raise Failure(f"the reload did not continue the saved game: {reloaded} instead of {moved}")
-        difference = images.compare(before_reload, after_reload)
-        print(f"  reloaded.png: page after the reload against before: {difference}")
-        images.write_png(os.path.join(self.o.work_dir, "before-after-reload.png"),
-                         images.side_by_side(before_reload, after_reload))
-        if difference.mean > RELOAD_TOLERANCE or difference.changed_cells > MAX_CHANGED_CELLS:
-            raise Failure(f"the table after the reload is not the one before it ({difference})")
+        after_reload = self.matching_shot("reloaded.png", before_reload, "before the reload", RELOAD_TOLERANCE)
         self.against_native("moved.png", after_reload)
 
         frame_ms = [float(t.split("frame ms:")[1]) for t in self.page.console_since(0) if "frame ms:" in t]
