@@ -1,5 +1,5 @@
 # Runs the game for a smoke test. Inputs: PROGRAM, WORK (a folder of its own), MODE
-# (headless | script | window), XVFB_RUN for the window.
+# (headless | script | developer | window), XVFB_RUN for the window.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/data ${WORK}/documents)
 set(_common --data-dir ${WORK}/data --documents-dir ${WORK}/documents)
@@ -77,6 +77,24 @@ elseif(MODE STREQUAL "script")
   execute_process(COMMAND ${PROGRAM} --headless --scene Placeholder --script ${WORK}/missing.txt ${_common} RESULT_VARIABLE _rc ERROR_QUIET)
   if(_rc EQUAL 0)
     message(FATAL_ERROR "a tap on a missing object was reported as success")
+  endif()
+elseif(MODE STREQUAL "developer")
+  # The developer panel is there with --developer only: its button adds experience to the profile.
+  file(WRITE ${WORK}/panel.txt "wait 120\nsettle\ntap DeveloperButton\nsettle\ntap btnAddExp\nsettle\n")
+  execute_process(COMMAND ${PROGRAM} --headless --developer --script ${WORK}/panel.txt ${_common}
+                  RESULT_VARIABLE _rc ERROR_VARIABLE _err)
+  if(NOT _rc EQUAL 0)
+    message(FATAL_ERROR "the developer panel could not be used: ${_rc}\n${_err}")
+  endif()
+  file(READ ${WORK}/data/player.data _profile)
+  string(FIND "${_profile}" "\"Exp\":100," _at)
+  if(_at LESS 0)
+    message(FATAL_ERROR "the panel's experience did not reach the profile: ${_profile}")
+  endif()
+  file(REMOVE_RECURSE ${WORK}/data)
+  execute_process(COMMAND ${PROGRAM} --headless --script ${WORK}/panel.txt ${_common} RESULT_VARIABLE _rc ERROR_QUIET)
+  if(_rc EQUAL 0)
+    message(FATAL_ERROR "the developer panel was reached without --developer")
   endif()
 elseif(MODE STREQUAL "window")
   execute_process(COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x1024x24" ${PROGRAM} --frames 10 --screenshot ${WORK}/window.png ${_common}
