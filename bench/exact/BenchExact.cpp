@@ -1,0 +1,88 @@
+// The exact solver's speed: nodes a second on one core, and the hint's latency from mid-game
+// desks of winnable deals (the library's stored lines played half way), with its percentiles.
+#include "solver/exact/ExactSolver.h"
+
+#include "rules/GamePlayTool.h"
+#include "solver/tool/LibraryFiles.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <vector>
+
+namespace {
+
+std::vector<DeskData> MidGameDesks(int draw, std::size_t count) {
+    std::string error;
+    const auto packed = solver::ReadPackedResults(std::filesystem::path(BENCH_SOURCE_DIR) / "resources" / "DeskData_DeskCode" /
+                                                      ("results_draw" + std::to_string(draw) + ".jsonl.xz"),
+                                                  &error);
+    std::vector<DeskData> out;
+    for (std::size_t i = 0; i < packed.size() && out.size() < count; i += packed.size() / count + 1) {
+        const auto& rec = packed[i].record;
+        if (!rec.WinMove) continue;
+        GamePlayTool replay;
+        std::vector<MoveData> moves;
+        for (const auto& m : rec.WinMove->_list) {
+            moves.emplace_back(CardData(m.from.ID, static_cast<cardStatus>(m.from.status), m.from.LocationCode, m.from.index),
+                               CardData(m.to.ID, static_cast<cardStatus>(m.to.status), m.to.LocationCode, m.to.index));
+        }
+        replay.LoadReplay(rec.DeskCode, moves);
+        for (std::size_t k = 0; k < moves.size() / 2; ++k) replay.ReplayStep(moves[k], draw == 1);
+        out.push_back(replay.runtimeDeskdata);
+    }
+    return out;
+}
+
+// Nodes a second: whole searches of opening deals of the library with a node budget.
+void BM_ExactNodesPerSecond(benchmark::State& state) {
+    const int draw = static_cast<int>(state.range(0));
+    std::string error;
+    const auto packed = solver::ReadPackedResults(std::filesystem::path(BENCH_SOURCE_DIR) / "resources" / "DeskData_DeskCode" /
+                                                      ("results_draw" + std::to_string(draw) + ".jsonl.xz"),
+                                                  &error);
+    exact::ExactSolver solver;
+    exact::ExactLimits limits;
+    limits.budgetMs = 0;
+    limits.maxNodes = 200000;
+    std::size_t i = 0;
+    std::uint64_t nodes = 0;
+    for (auto _ : state) {
+        const DeskData desk = GamePlayTool::MakeDeskData(packed[i++ % packed.size()].record.DeskCode);
+        nodes += solver.Solve(desk, {draw == 1, false, 0}, limits).nodes;
+    }
+    state.counters["nodes_per_s"] = benchmark::Counter(static_cast<double>(nodes), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ExactNodesPerSecond)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// The hint's latency: one search from a mid-game desk to a winning line (the game's budget).
+void BM_ExactHintLatency(benchmark::State& state) {
+    const int draw = static_cast<int>(state.range(0));
+    const auto desks = MidGameDesks(draw, 200);
+    exact::ExactSolver solver(std::size_t{32} << 20);
+    exact::ExactLimits limits;
+    limits.budgetMs = 3000;
+    std::vector<double> ms;
+    int wins = 0;
+    for (auto _ : state) {
+        ms.clear();
+        wins = 0;
+        for (const auto& d : desks) {
+            const auto r = solver.Solve(d, {draw == 1, false, 0}, limits);
+            ms.push_back(r.ms);
+            wins += r.verdict == exact::Verdict::Win;
+        }
+    }
+    std::sort(ms.begin(), ms.end());
+    auto pct = [&](double p) { return ms.empty() ? 0.0 : ms[std::min(ms.size() - 1, static_cast<std::size_t>(p * ms.size()))]; };
+    state.counters["desks"] = static_cast<double>(ms.size());
+    state.counters["win_share"] = ms.empty() ? 0.0 : static_cast<double>(wins) / ms.size();
+    state.counters["p50_ms"] = pct(0.5);
+    state.counters["p95_ms"] = pct(0.95);
+    state.counters["p99_ms"] = pct(0.99);
+}
+BENCHMARK(BM_ExactHintLatency)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
