@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "rules/GamePlayTool.h"
 #include "rules/RulesJson.h"
+#include "solver/exact/ExactLine.h"
 #include "solver/exact/ExactSolver.h"
 #include "solver/tool/LibraryFiles.h"
 #include "solver/tool/ResultFiles.h"
@@ -89,7 +90,19 @@ struct CertifyOptions {
     int threads = 0;
     solver::Shard shard;
     std::string out;
+    bool guide = true;  // the stored winning line orders the search (the verdict stays the search's)
 };
+
+// The stored line of a library deal in the rules core's records.
+std::vector<MoveData> StoredLine(const solver::SavedDeskData& record) {
+    std::vector<MoveData> moves;
+    if (!record.WinMove) return moves;
+    for (const auto& m : record.WinMove->_list) {
+        moves.emplace_back(CardData(m.from.ID, static_cast<cardStatus>(m.from.status), m.from.LocationCode, m.from.index),
+                           CardData(m.to.ID, static_cast<cardStatus>(m.to.status), m.to.LocationCode, m.to.index));
+    }
+    return moves;
+}
 
 int RunCertify(const CertifyOptions& o) {
     const solver::Shard shard = o.shard;
@@ -125,6 +138,11 @@ int RunCertify(const CertifyOptions& o) {
                 } else {
                     exact::ExactLimits limits;
                     limits.budgetMs = o.budgetMs;
+                    std::vector<exact::ExactGuideStep> guide;
+                    if (o.guide) {
+                        guide = exact::GuideFromLine(deal.record.DeskCode, StoredLine(deal.record), o.draw == 1);
+                        limits.guide = &guide;
+                    }
                     const auto r = solver.Solve(GamePlayTool::MakeDeskData(deal.record.DeskCode),
                                                 exact::ExactRules{o.draw == 1, false, 0}, limits);
                     j["verdict"] = exact::VerdictName(r.verdict);
@@ -189,6 +207,8 @@ void RegisterExactCommands(CLI::App& app, int& exitCode) {
     c->add_option("--threads", co->threads, "Worker threads (default: all cores)")->check(CLI::Range(1, 1024));
     AddShardOption(c, co->shard);
     c->add_option("--out", co->out, "Folder for the verdicts (default: the library folder)");
+    c->add_flag("--no-guide", [co](std::int64_t) { co->guide = false; },
+                "Search without trying the deal's stored winning line first");
     c->callback([co, &exitCode]() { exitCode = RunCertify(*co); });
 }
 

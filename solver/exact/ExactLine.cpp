@@ -1,6 +1,7 @@
 #include "solver/exact/ExactLine.h"
 
 #include "rules/CardData.h"
+#include "rules/GamePlayTool.h"
 #include "rules/GameRules.h"
 #include "rules/LocationCodes.h"
 
@@ -173,6 +174,29 @@ ReplayReport ReplayActions(const DeskData& desk, const ExactRules& rules, const 
     report.won = rest;
     if (end) *end = std::move(d);
     return report;
+}
+
+std::vector<ExactGuideStep> GuideFromLine(const std::vector<std::int32_t>& deckCode, const std::vector<MoveData>& moves,
+                                          bool draw1) {
+    std::vector<ExactGuideStep> steps;
+    GamePlayTool replay;
+    replay.LoadReplay(deckCode, moves);
+    for (const auto& m : moves) {
+        const int to = m.to.LocationCode;
+        if (to != Location::Waste) {
+            ExactGuideStep step;
+            step.card = m.from.ID;
+            if (Location::IsPile(to)) {
+                const auto& pile = replay.runtimeDeskdata.Piles[static_cast<std::size_t>(to)]._list;
+                step.onto = pile.empty() ? ExactGuideStep::GuideEmpty : pile.back().ID;
+            } else if (!Location::IsFoundation(to)) {
+                break;
+            }
+            steps.push_back(step);
+        }
+        if (!replay.ReplayStep(m, draw1)) break;
+    }
+    return steps;
 }
 
 } // namespace exact

@@ -33,6 +33,12 @@ struct ReplayReport {
 ReplayReport ReplayActions(const DeskData& desk, const ExactRules& rules, const std::vector<ExactAction>& actions,
                            DeskData* end = nullptr);
 
+// The card moves of a recorded winning line (the library's form: a move to the waste is a stock
+// press), played from the deal by the rules core, as guide steps for the search's order. The
+// steps stop at the first record the rules core refuses.
+std::vector<ExactGuideStep> GuideFromLine(const std::vector<std::int32_t>& deckCode, const std::vector<MoveData>& moves,
+                                          bool draw1);
+
 // One action applied through the rules core (`rerollCount` follows the game's counter).
 bool ApplyAction(DeskData& desk, const ExactRules& rules, int& rerollCount, const ExactAction& action,
                  std::string* why = nullptr);

@@ -2,7 +2,32 @@
 
 #include "solver/exact/ExactLine.h"
 
+#include <algorithm>
+
 namespace exact {
+
+namespace {
+
+std::uint64_t PathKey(const ExactState::Key& key) { return key.a ^ (static_cast<std::uint64_t>(key.b) << 17); }
+
+std::uint64_t RunSeed(std::uint64_t run, std::uint64_t depth) {
+    std::uint64_t x = (run << 32 | depth) + 0x9E3779B97F4A7C15ull;
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+    return (x ^ (x >> 31)) | 1u;
+}
+
+// Does the compact move do what the guide step says?
+bool Follows(const ExactState& s, const ExactMove& m, const ExactGuideStep& g) {
+    if (m.card != g.card) return false;
+    const bool home = m.kind == ExactMove::PileToHome || m.kind == ExactMove::TalonToHome;
+    if (g.onto == ExactGuideStep::GuideHome) return home;
+    if (home) return false;
+    const int n = s.len[m.dst];
+    return g.onto == ExactGuideStep::GuideEmpty ? n == 0 : n > 0 && s.pile[m.dst][n - 1] == g.onto;
+}
+
+} // namespace
 
 ExactSolver::ExactSolver(std::size_t tableBytes) : m_table(tableBytes) {
     m_stack.resize(256);
@@ -27,10 +52,14 @@ bool ExactSolver::Begin(const DeskData& desk, const ExactRules& rules, const Exa
     m_gen.draw1 = rules.draw1;
     m_gen.recycleLimit = rules.vegas ? (rules.draw1 ? 0 : 2) : 255;
     m_gen.pruning = limits.pruning;
+    m_gen.shuffle = 0;
     m_table.NewSearch();
     m_path.clear();
     m_safeLog.clear();
     m_depth = 0;
+    m_run = 0;
+    m_runNodes = 0;
+    m_runBudget = limits.firstRunNodes;
     std::string error;
     auto root = ExactState::FromDesk(desk, rules, &error, limits.reducedDeck);
     if (!root) {
@@ -39,12 +68,9 @@ bool ExactSolver::Begin(const DeskData& desk, const ExactRules& rules, const Exa
         return false;
     }
     PlaySafeMoves(*root);
-    if (root->Won()) {
-        Push(*root, nullptr, 0);
-        Finish(Verdict::Win);
-        return true;
-    }
-    Push(*root, nullptr, 0);
+    bool lost = false;
+    Push(*root, nullptr, 0, 0, lost);
+    if (root->Won()) Finish(Verdict::Win);
     return true;
 }
 
@@ -62,28 +88,86 @@ void ExactSolver::PlaySafeMoves(ExactState& s) {
     }
 }
 
-bool ExactSolver::Push(const ExactState& s, const ExactMove* via, std::uint32_t safeBegin) {
+void ExactSolver::Generate(Frame& f) {
+    // A restart's shuffle differs by run and by depth; the first run keeps the plain order.
+    m_gen.shuffle = m_run == 0 ? 0 : RunSeed(m_run, m_depth);
+    f.count = static_cast<std::uint16_t>(GenerateMoves(f.state, m_gen, f.moves, 192));
+    f.next = 0;
+    f.lost = true;
+    f.guided = false;
+    f.guideNext = f.guideAt;
+    const auto* guide = m_limits.guide;
+    if (!guide || f.count == 0) return;
+    // Steps already done by the safe moves are passed; a step that does not fit yet may wait for
+    // one of the next few (the search plays some of them in another order).
+    std::size_t g = f.guideAt;
+    auto done = [&](const ExactGuideStep& step) {
+        return step.onto == ExactGuideStep::GuideHome && f.state.home[step.card & 3] > (step.card >> 2);
+    };
+    while (g < guide->size() && done((*guide)[g])) ++g;
+    f.guideAt = static_cast<std::uint16_t>(g);
+    for (std::size_t look = g; look < guide->size() && look < g + 4; ++look) {
+        for (int k = 0; k < f.count; ++k) {
+            if (!Follows(f.state, f.moves[k], (*guide)[look])) continue;
+            const ExactMove m = f.moves[k];
+            std::copy_backward(f.moves, f.moves + k, f.moves + k + 1);
+            f.moves[0] = m;
+            f.guided = true;
+            f.guideNext = static_cast<std::uint16_t>(look + 1);
+            return;
+        }
+    }
+}
+
+bool ExactSolver::Push(const ExactState& s, const ExactMove* via, std::uint32_t safeBegin, std::uint16_t guideAt,
+                       bool& lost) {
     const ExactState::Key key = s.CanonicalKey();
-    if (m_path.count(key.a ^ (static_cast<std::uint64_t>(key.b) << 17))) return false;
-    if (!m_table.Insert(key) && via != nullptr) return false;
+    lost = false;
+    if (m_path.count(PathKey(key))) return false;
+    const auto seen = m_table.Insert(key);
+    if (seen != TranspositionTable::Seen::New && via != nullptr) {
+        lost = seen == TranspositionTable::Seen::Lost;
+        return false;
+    }
     if (m_depth == m_stack.size()) m_stack.resize(m_stack.size() * 2);
-    Frame& f = m_stack[m_depth++];
+    Frame& f = m_stack[m_depth];
     f.state = s;
     if (via) f.via = *via;
     f.safeBegin = safeBegin;
     f.safeEnd = static_cast<std::uint32_t>(m_safeLog.size());
     f.key = key;
-    f.next = 0;
-    f.count = static_cast<std::uint16_t>(GenerateMoves(s, m_gen, f.moves, 192));
-    m_path.insert(key.a ^ (static_cast<std::uint64_t>(key.b) << 17));
+    f.guideAt = guideAt;
+    Generate(f);
+    ++m_depth;
+    m_path.insert(PathKey(key));
     ++m_result.nodes;
+    ++m_runNodes;
     return true;
 }
 
-void ExactSolver::Pop() {
+void ExactSolver::Pop(bool finished) {
     Frame& f = m_stack[--m_depth];
-    m_path.erase(f.key.a ^ (static_cast<std::uint64_t>(f.key.b) << 17));
+    m_path.erase(PathKey(f.key));
     m_safeLog.resize(f.safeBegin);
+    // Lost only when every child was searched to the end here or proved lost before: a child
+    // skipped as seen or on the path may still be open higher up.
+    if (!finished || m_depth == 0) return;
+    if (f.lost) {
+        m_table.MarkLost(f.key);
+    } else {
+        m_stack[m_depth - 1].lost = false;
+    }
+}
+
+void ExactSolver::Restart() {
+    while (m_depth > 1) Pop(false);
+    ++m_run;
+    m_runNodes = 0;
+    m_runBudget += std::max<std::uint64_t>(1, m_runBudget * 3 / 10);  // never stuck at a tiny allowance
+    m_table.NewRun();
+    Frame& root = m_stack[0];
+    root.guideAt = 0;
+    Generate(root);
 }
 
 bool ExactSolver::OverBudget() {
@@ -108,22 +192,29 @@ bool ExactSolver::Run(std::uint64_t nodes) {
             if (OverBudget()) Finish(Verdict::Unknown);
             return m_finished;
         }
-        Frame& f = m_stack[m_depth - 1];
+        if (m_runBudget > 0 && m_runNodes >= m_runBudget) Restart();
+        const std::size_t top = m_depth - 1;
+        Frame& f = m_stack[top];
         if (f.next == f.count) {
-            Pop();
+            Pop(true);
             continue;
         }
+        const std::uint16_t guideAt = f.guided && f.next == 0 ? f.guideNext : f.guideAt;
         const ExactMove m = f.moves[f.next++];
         ExactState child = f.state;
         child.Apply(m);
         const auto safeBegin = static_cast<std::uint32_t>(m_safeLog.size());
         PlaySafeMoves(child);
+        bool lost = false;
         if (child.Won()) {
-            Push(child, &m, safeBegin);
+            Push(child, &m, safeBegin, guideAt, lost);
             Finish(Verdict::Win);
             return true;
         }
-        if (!Push(child, &m, safeBegin)) m_safeLog.resize(safeBegin);
+        if (!Push(child, &m, safeBegin, guideAt, lost)) {
+            m_safeLog.resize(safeBegin);
+            if (!lost) m_stack[top].lost = false;  // the stack may have grown: no reference kept
+        }
     }
     Finish(Verdict::Dead);
     return true;

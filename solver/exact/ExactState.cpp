@@ -24,14 +24,27 @@ constexpr int kEmpties = -300;
 constexpr int kShift = -100;
 constexpr int kDown = -50;
 
+// How far a restart's shuffle may move a move: across neighbouring classes (a turn against a
+// card going home, a stock card against a pile shift), rarely from the first class to the last.
+constexpr std::uint64_t kShuffleSpread = 700;
+
+std::uint64_t SplitMix(std::uint64_t x) {
+    x += 0x9E3779B97F4A7C15ull;
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+    return x ^ (x >> 31);
+}
+
 struct Sink {
     ExactMove* out;
     int cap;
+    std::uint64_t shuffle = 0;
     int count = 0;
     int prio[256] = {};
     void Add(const ExactMove& m, int p) {
         if (count >= cap || count >= 256) return;
         out[count] = m;
+        if (shuffle != 0) p += static_cast<int>(SplitMix(shuffle + static_cast<std::uint64_t>(count)) % kShuffleSpread);
         prio[count] = p;
         ++count;
     }
@@ -225,7 +238,7 @@ int FindSafeMove(const ExactState& s) {
 }
 
 int GenerateMoves(const ExactState& s, const MoveGenOptions& opt, ExactMove* out, int cap) {
-    Sink sink{out, cap, 0, {}};
+    Sink sink{out, cap, opt.shuffle, 0, {}};
 
     // Pile cards: the top to its foundation, any face-up card with the run on it to a pile.
     for (int p = 0; p < 7; ++p) {

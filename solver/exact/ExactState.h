@@ -71,6 +71,7 @@ struct MoveGenOptions {
     int recycleLimit = 255;  // Vegas: 0 in draw-one, 2 in draw-three
     bool pruning = true;     // leave out proved-pointless moves (King between empty piles, a
                              // proved-safe foundation card brought down)
+    std::uint64_t shuffle = 0;  // non-zero: a seed that perturbs the order (a restart's own order)
 };
 
 // Fills `out` (capacity `cap`) with the legal moves, most promising first; returns the count.

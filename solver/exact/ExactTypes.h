@@ -30,6 +30,16 @@ struct ExactAction {
     friend bool operator==(const ExactAction&, const ExactAction&) = default;
 };
 
+// A step of a known winning line, used only to order the search (the verdict is still the
+// search's own): `card` goes home (`onto` = GuideHome), to an empty pile (GuideEmpty), or onto the
+// card `onto` in a pile.
+struct ExactGuideStep {
+    static constexpr int GuideHome = -2;
+    static constexpr int GuideEmpty = -1;
+    int card = 0;
+    int onto = GuideHome;
+};
+
 struct ExactLimits {
     double budgetMs = 1000.0;             // wall-time budget; <= 0 for none
     std::uint64_t maxNodes = 0;           // 0 for none
@@ -37,6 +47,10 @@ struct ExactLimits {
     bool safeMoves = true;                // play proved-safe foundation moves without branching
     bool pruning = true;                  // drop moves proved pointless (see docs/exact-solver.md)
     bool reducedDeck = false;             // tests: a desk of fewer than 52 cards, won when all are home
+    // Restart from the root with a shuffled move order after `firstRunNodes` positions, the
+    // allowance growing by 30% each time; positions proved lost are kept across restarts. 0: one run.
+    std::uint64_t firstRunNodes = 3000;
+    const std::vector<ExactGuideStep>* guide = nullptr;  // a line to try first (the library's stored one)
 };
 
 struct ExactResult {

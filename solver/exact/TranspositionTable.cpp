@@ -9,29 +9,51 @@ TranspositionTable::TranspositionTable(std::size_t bytes) {
     m_bucketMask = buckets - 1;
 }
 
-void TranspositionTable::NewSearch() {
-    ++m_search;
-    if (m_search == 0) {
-        // Wrapped after four billion searches: clear once so no stale entry looks current.
+void TranspositionTable::NextStamp() {
+    ++m_stamp;
+    if (m_stamp >= (1u << 31)) {
+        // Wrapped after two billion runs: clear once so no stale entry looks current.
         for (auto& e : m_entries) e = Entry{};
-        m_search = 1;
+        m_stamp = 1;
+        m_searchStamp = 1;
     }
 }
 
-bool TranspositionTable::Insert(const ExactState::Key& key) {
+void TranspositionTable::NewSearch() {
+    NextStamp();
+    m_searchStamp = m_stamp;
+}
+
+void TranspositionTable::NewRun() { NextStamp(); }
+
+TranspositionTable::Seen TranspositionTable::Insert(const ExactState::Key& key) {
     Entry* bucket = &m_entries[(key.a & m_bucketMask) * 4];
     Entry* freeSlot = nullptr;
     for (int k = 0; k < 4; ++k) {
         Entry& e = bucket[k];
-        if (e.search == m_search) {
-            if (e.a == key.a && e.b == key.b) return false;
-        } else if (!freeSlot) {
-            freeSlot = &e;
+        const std::uint32_t stamp = e.meta >> 1;
+        const bool lost = (e.meta & 1u) != 0 && stamp >= m_searchStamp;
+        if (stamp == m_stamp || lost) {
+            if (e.a == key.a && e.b == key.b) return lost ? Seen::Lost : Seen::ThisRun;
+        } else {
+            if (e.a == key.a && e.b == key.b) freeSlot = &e;  // seen in an abandoned run: reuse it
+            if (!freeSlot) freeSlot = &e;
         }
     }
     if (!freeSlot) freeSlot = &bucket[(key.a >> 61) & 3];
-    *freeSlot = Entry{key.a, key.b, m_search};
-    return true;
+    *freeSlot = Entry{key.a, key.b, m_stamp << 1};
+    return Seen::New;
+}
+
+void TranspositionTable::MarkLost(const ExactState::Key& key) {
+    Entry* bucket = &m_entries[(key.a & m_bucketMask) * 4];
+    for (int k = 0; k < 4; ++k) {
+        Entry& e = bucket[k];
+        if (e.a == key.a && e.b == key.b && (e.meta >> 1) == m_stamp) {
+            e.meta |= 1u;
+            return;
+        }
+    }
 }
 
 } // namespace exact

@@ -1,8 +1,12 @@
 #pragma once
 // The positions the exact search has seen, in one fixed block of memory: buckets of four
-// 16-byte entries (a 96-bit key and the search it belongs to), so a new search starts without
-// clearing and a full table replaces old entries instead of growing. Forgetting a position only
-// costs time (it is searched again), never a wrong verdict.
+// 16-byte entries (a 96-bit key, the run it belongs to, and whether it is proved lost), so a new
+// search starts without clearing and a full table replaces old entries instead of growing.
+// Forgetting a position only costs time (it is searched again), never a wrong verdict.
+//
+// A search may restart from its root with another move order (ExactSolver): positions seen in an
+// abandoned run count as unseen again, since their subtrees may not have been finished, but those
+// proved lost stay lost for the rest of the search.
 #include "solver/exact/ExactState.h"
 
 #include <cstddef>
@@ -19,20 +23,29 @@ public:
 
     // Forgets every position (in O(1): entries of older searches count as free).
     void NewSearch();
-    // True when the key was new (and is now stored); false when it was seen in this search.
-    bool Insert(const ExactState::Key& key);
+    // A restart of the same search: what was seen is forgotten, what was proved lost is kept.
+    void NewRun();
+
+    enum class Seen { New, ThisRun, Lost };
+    // New: the key is now stored for this run. ThisRun: seen before in this run. Lost: proved
+    // lost earlier in this search (no win is reachable from it).
+    Seen Insert(const ExactState::Key& key);
+    // Records that no win is reachable from this position (it was inserted in this run).
+    void MarkLost(const ExactState::Key& key);
     std::size_t Bytes() const { return m_entries.size() * sizeof(Entry); }
 
 private:
     struct Entry {
         std::uint64_t a = 0;
         std::uint32_t b = 0;
-        std::uint32_t search = 0;
+        std::uint32_t meta = 0;  // run stamp << 1 | lost
     };
     static_assert(sizeof(Entry) == 16);
+    void NextStamp();
     std::vector<Entry> m_entries;
     std::size_t m_bucketMask = 0;
-    std::uint32_t m_search = 0;
+    std::uint32_t m_stamp = 0;        // the current run
+    std::uint32_t m_searchStamp = 0;  // the first run of the current search
 };
 
 } // namespace exact

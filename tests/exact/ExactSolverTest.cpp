@@ -153,12 +153,39 @@ TEST(ExactSoundness, AgreesWithAPlainSearchOnSmallPositions) {
         ASSERT_EQ(r.verdict == Verdict::Win, *naive)
             << "draw1 " << draw1 << " vegas " << vegas << " reroll " << rules.rerollCount << "\n" << RulesJson::ToText(desk);
         ASSERT_NE(r.verdict, Verdict::Unknown);
+        // Restarting every few positions, led by a line of nonsense: an abandoned run must prove
+        // nothing it did not finish, and a guide only orders the moves.
+        std::vector<exact::ExactGuideStep> junk(static_cast<std::size_t>(rng.Range(30)));
+        for (auto& g : junk) g = {rng.Range(52), rng.Range(54) - 2};
+        limits.firstRunNodes = 1 + static_cast<std::uint64_t>(rng.Range(40));
+        limits.guide = &junk;
+        const auto restarted = solver.Solve(desk, rules, limits);
+        ASSERT_EQ(restarted.verdict, r.verdict) << "restarts from " << limits.firstRunNodes << "\n" << RulesJson::ToText(desk);
         if (!*naive) ++dead;
         ++compared;
     }
     EXPECT_EQ(compared, want);
     EXPECT_GT(dead, want / 20) << "the sample should hold lost positions too";
     std::printf("compared %d positions, %d of them lost\n", compared, dead);
+}
+
+// The stored line as a guide leads the search straight to a win (which it replays itself), in
+// both draws.
+TEST(ExactLibrary, TheStoredLineGuidesTheSearchToAWin) {
+    ExactSolver solver(std::size_t{16} << 20);
+    for (int draw : {1, 3}) {
+        const ExactRules rules{draw == 1, false, 0};
+        for (const auto& deal : exacttest::LoadLibrary(draw, 5, 149, 20)) {
+            const auto guide = exact::GuideFromLine(deal.deck, deal.moves, draw == 1);
+            ASSERT_FALSE(guide.empty()) << deal.path;
+            auto limits = Budget(0);
+            limits.maxNodes = 2000;
+            limits.guide = &guide;
+            const auto r = solver.Solve(deal.desks[0], rules, limits);
+            ASSERT_EQ(r.verdict, Verdict::Win) << deal.path << " in " << r.nodes << " positions";
+            EXPECT_TRUE(exact::ReplayActions(deal.desks[0], rules, r.line).won) << deal.path;
+        }
+    }
 }
 
 // A line is used only if the rules core replays it; a wrong step is refused.

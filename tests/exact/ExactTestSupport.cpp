@@ -39,6 +39,7 @@ std::vector<LibraryDeal> LoadLibrary(int draw, std::size_t first, std::size_t st
             replay.ReplayStep(m, draw == 1);
             deal.desks.push_back(replay.runtimeDeskdata);
         }
+        deal.moves = std::move(moves);
         out.push_back(std::move(deal));
     }
     return out;

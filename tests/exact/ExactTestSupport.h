@@ -20,6 +20,7 @@ struct LibraryDeal {
     std::string path;
     std::vector<int> deck;
     std::vector<DeskData> desks;  // the deal, then the desk after each stored step (the last is won)
+    std::vector<MoveData> moves;  // the stored steps
 };
 
 // The stored winning lines of one draw mode, with the desks along each (every `stride`-th deal
