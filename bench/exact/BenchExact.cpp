@@ -65,23 +65,30 @@ void BM_ExactHintLatency(benchmark::State& state) {
     exact::ExactLimits limits;
     limits.budgetMs = 3000;
     std::vector<double> ms;
+    std::vector<double> nodes;  // the same in positions searched, which a busy machine does not change
     int wins = 0;
     for (auto _ : state) {
         ms.clear();
+        nodes.clear();
         wins = 0;
         for (const auto& d : desks) {
             const auto r = solver.Solve(d, {draw == 1, false, 0}, limits);
             ms.push_back(r.ms);
+            nodes.push_back(static_cast<double>(r.nodes));
             wins += r.verdict == exact::Verdict::Win;
         }
     }
-    std::sort(ms.begin(), ms.end());
-    auto pct = [&](double p) { return ms.empty() ? 0.0 : ms[std::min(ms.size() - 1, static_cast<std::size_t>(p * ms.size()))]; };
+    auto pct = [](std::vector<double> v, double p) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0.0 : v[std::min(v.size() - 1, static_cast<std::size_t>(p * v.size()))];
+    };
     state.counters["desks"] = static_cast<double>(ms.size());
     state.counters["win_share"] = ms.empty() ? 0.0 : static_cast<double>(wins) / ms.size();
-    state.counters["p50_ms"] = pct(0.5);
-    state.counters["p95_ms"] = pct(0.95);
-    state.counters["p99_ms"] = pct(0.99);
+    state.counters["p50_ms"] = pct(ms, 0.5);
+    state.counters["p95_ms"] = pct(ms, 0.95);
+    state.counters["p99_ms"] = pct(ms, 0.99);
+    state.counters["p95_nodes"] = pct(nodes, 0.95);
+    state.counters["p99_nodes"] = pct(nodes, 0.99);
 }
 BENCHMARK(BM_ExactHintLatency)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(1);
 
