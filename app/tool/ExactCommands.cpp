@@ -10,6 +10,7 @@
 #include "rules/RulesJson.h"
 #include "solver/exact/ExactLine.h"
 #include "solver/exact/ExactSolver.h"
+#include "solver/exact/StoredLine.h"
 #include "solver/tool/LibraryFiles.h"
 #include "solver/tool/ResultFiles.h"
 
@@ -93,17 +94,6 @@ struct CertifyOptions {
     bool guide = true;  // the stored winning line orders the search (the verdict stays the search's)
 };
 
-// The stored line of a library deal in the rules core's records.
-std::vector<MoveData> StoredLine(const solver::SavedDeskData& record) {
-    std::vector<MoveData> moves;
-    if (!record.WinMove) return moves;
-    for (const auto& m : record.WinMove->_list) {
-        moves.emplace_back(CardData(m.from.ID, static_cast<cardStatus>(m.from.status), m.from.LocationCode, m.from.index),
-                           CardData(m.to.ID, static_cast<cardStatus>(m.to.status), m.to.LocationCode, m.to.index));
-    }
-    return moves;
-}
-
 int RunCertify(const CertifyOptions& o) {
     const solver::Shard shard = o.shard;
     std::string error;
@@ -139,8 +129,8 @@ int RunCertify(const CertifyOptions& o) {
                     exact::ExactLimits limits;
                     limits.budgetMs = o.budgetMs;
                     std::vector<exact::ExactGuideStep> guide;
-                    if (o.guide) {
-                        guide = exact::GuideFromLine(deal.record.DeskCode, StoredLine(deal.record), o.draw == 1);
+                    if (o.guide && deal.record.WinMove) {
+                        guide = exact::GuideFromLine(deal.record.DeskCode, exact::StoredMoves(*deal.record.WinMove), o.draw == 1);
                         limits.guide = &guide;
                     }
                     const auto r = solver.Solve(GamePlayTool::MakeDeskData(deal.record.DeskCode),

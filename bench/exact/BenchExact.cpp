@@ -1,6 +1,7 @@
 // The exact solver's speed: nodes a second on one core, and the hint's latency from mid-game
 // desks of winnable deals (the library's stored lines played half way), with its percentiles.
 #include "solver/exact/ExactSolver.h"
+#include "solver/exact/StoredLine.h"
 
 #include "rules/GamePlayTool.h"
 #include "solver/tool/LibraryFiles.h"
@@ -24,11 +25,7 @@ std::vector<DeskData> MidGameDesks(int draw, std::size_t count) {
         const auto& rec = packed[i].record;
         if (!rec.WinMove) continue;
         GamePlayTool replay;
-        std::vector<MoveData> moves;
-        for (const auto& m : rec.WinMove->_list) {
-            moves.emplace_back(CardData(m.from.ID, static_cast<cardStatus>(m.from.status), m.from.LocationCode, m.from.index),
-                               CardData(m.to.ID, static_cast<cardStatus>(m.to.status), m.to.LocationCode, m.to.index));
-        }
+        const std::vector<MoveData> moves = exact::StoredMoves(*rec.WinMove);
         replay.LoadReplay(rec.DeskCode, moves);
         for (std::size_t k = 0; k < moves.size() / 2; ++k) replay.ReplayStep(moves[k], draw == 1);
         out.push_back(replay.runtimeDeskdata);

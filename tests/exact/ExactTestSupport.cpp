@@ -3,6 +3,7 @@
 #include "rules/GamePlayTool.h"
 #include "rules/LocationCodes.h"
 #include "rules/RulesJson.h"
+#include "solver/exact/StoredLine.h"
 #include "solver/tool/LibraryFiles.h"
 
 #include <algorithm>
@@ -28,11 +29,7 @@ std::vector<LibraryDeal> LoadLibrary(int draw, std::size_t first, std::size_t st
         deal.path = packed[i].Path;
         deal.deck = rec.DeskCode;
         GamePlayTool replay;
-        std::vector<MoveData> moves;
-        for (const auto& m : rec.WinMove->_list) {
-            moves.emplace_back(CardData(m.from.ID, static_cast<cardStatus>(m.from.status), m.from.LocationCode, m.from.index),
-                               CardData(m.to.ID, static_cast<cardStatus>(m.to.status), m.to.LocationCode, m.to.index));
-        }
+        std::vector<MoveData> moves = exact::StoredMoves(*rec.WinMove);
         replay.LoadReplay(rec.DeskCode, moves);
         deal.desks.push_back(replay.runtimeDeskdata);
         for (const auto& m : moves) {
