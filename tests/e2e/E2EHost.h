@@ -41,7 +41,7 @@ struct LogCapture {
 class GameTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        run = std::make_unique<session_test::SessionRun>(data.Path());
+        run = std::make_unique<session_test::SessionRun>(data.Path(), renderFrames);
         ASSERT_TRUE(run->Boot());
         gs = run->States();
         gm = GameManager::Instance();
@@ -67,6 +67,7 @@ protected:
         Host().WaitUntilSettled(600);
     }
 
+    bool renderFrames = false; // set before SetUp for a test that looks at drawn frames
     session_test::TempDataFolder data;
     std::unique_ptr<session_test::SessionRun> run;
     GameStates* gs = nullptr;

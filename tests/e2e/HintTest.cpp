@@ -2,10 +2,10 @@
 // cancelling a hint at any moment, which always leaves the table as it was and free to use.
 #include "tests/e2e/E2EHost.h"
 
+#include "engine/render/Texture.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/Text.h"
 #include "engine/ui/Text.h"
 #include "presentation/AnimationManager.h"
 #include "rules/GameRules.h"
@@ -18,6 +18,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -75,6 +77,49 @@ DeskData WasteOnlyDesk() {
     }
     for (int k = 0; k < 7; ++k) spec.piles[std::size_t(k)].push_back({tops[k], true});
     return tabletest::MakeDesk(spec);
+}
+
+// The Ace of hearts on the last pile is the only move: a hint of one suggestion ("1/1").
+DeskData OneMoveDesk() {
+    tabletest::DeskSpec spec;
+    const int tops[7] = {CardId(13, 0), CardId(13, 1), CardId(13, 2), CardId(13, 3),
+                         CardId(5, 0),  CardId(5, 1),  CardId(1, 2)};
+    std::vector<bool> used(52, false);
+    for (int t : tops) used[std::size_t(t)] = true;
+    int p = 0;
+    for (int id = 0; id < 52; ++id) {
+        if (used[std::size_t(id)]) continue;
+        spec.piles[std::size_t(p)].push_back({id, false});
+        p = (p + 1) % 7;
+    }
+    for (int k = 0; k < 7; ++k) spec.piles[std::size_t(k)].push_back({tops[k], true});
+    return tabletest::MakeDesk(spec);
+}
+
+// How strongly a shot differs from another inside the screen rect `r` (screen pixels, y up):
+// the mean and the largest channel difference.
+struct Drawn {
+    double mean = 0.0;
+    int peak = 0;
+};
+Drawn DifferenceIn(const eng::Texture& shot, const eng::Texture& base, eng::Rect r) {
+    Drawn d;
+    long sum = 0, count = 0;
+    for (int y = int(r.y); y < int(r.y + r.height); ++y) {
+        for (int x = int(r.x); x < int(r.x + r.width); ++x) {
+            const int row = shot.Height() - 1 - y; // pixels are stored top down
+            if (x < 0 || row < 0 || x >= shot.Width() || row >= shot.Height()) continue;
+            const eng::Color p = shot.PixelAt(x, row), q = base.PixelAt(x, row);
+            const int delta = std::max({std::abs(eng::Color::ToByte(p.r) - eng::Color::ToByte(q.r)),
+                                        std::abs(eng::Color::ToByte(p.g) - eng::Color::ToByte(q.g)),
+                                        std::abs(eng::Color::ToByte(p.b) - eng::Color::ToByte(q.b))});
+            sum += delta;
+            d.peak = std::max(d.peak, delta);
+            ++count;
+        }
+    }
+    d.mean = count ? double(sum) / double(count) : 0.0;
+    return d;
 }
 
 // The move finder's hint (the exact hint has tests of its own).
@@ -145,6 +190,54 @@ TEST_F(Hint, ShowsEachMoveInTurnInAFrameSizedToTheRun) {
     Host().WaitUntilSettled(300);
     ExpectTableFree(desk, "after the run");
     EXPECT_FALSE(ui->AnnouncementTextCanvas[0]->GetGameObject()->ActiveSelf());
+}
+
+class DrawnHint : public Hint {
+protected:
+    void SetUp() override {
+        renderFrames = true;
+        Hint::SetUp();
+    }
+};
+
+// The banner's dark pill and its text fade as one: in no drawn frame does the pill still show
+// once its text is gone (it used to stay, empty, for about 0.4 s after "Hint 1/1").
+TEST_F(DrawnHint, TheBannerPillFadesWithItsText) {
+    GameplayUI* ui = GameplayUI::Instance();
+    Lay(OneMoveDesk(), true, gamesModeState::Random);
+    ASSERT_EQ(gm->GetHint().size(), 1u);
+    const auto base = Host().Screenshot();
+    ASSERT_TRUE(base);
+    ui->HintsClick();
+    ASSERT_EQ(ui->AnnouncementText[0]->GetText(), Expected(1, 1));
+    eng::GameObject* banner = ui->AnnouncementTextCanvas[0]->GetGameObject();
+    const eng::Rect pill = banner->Transform()->WorldRect();
+    // The pill's ends hold no text; its middle holds the short "Hint 1/1".
+    const eng::Rect end{pill.x + 6.0f, pill.y + 0.25f * pill.height, 0.1f * pill.width, 0.5f * pill.height};
+    const eng::Rect middle{pill.x + 0.3f * pill.width, pill.y, 0.4f * pill.width, pill.height};
+    // Every third frame (drawing a frame is what costs): the empty pill lasted about 24.
+    std::vector<Drawn> ends, middles;
+    for (int frame = 0; frame < 400 && (Am()->isHint || banner->ActiveSelf()); frame += 3) {
+        const auto shot = Host().Screenshot();
+        ends.push_back(DifferenceIn(*shot, *base, end));
+        middles.push_back(DifferenceIn(*shot, *base, middle));
+        Host().Step(3);
+    }
+    double fullPill = 0.0;
+    int fullText = 0;
+    for (std::size_t i = 0; i < ends.size(); ++i) {
+        fullPill = std::max(fullPill, ends[i].mean);
+        fullText = std::max(fullText, middles[i].peak);
+    }
+    ASSERT_GT(fullPill, 6.0) << "the pill should show against the table";
+    ASSERT_GT(fullText, 100) << "the white text should show";
+    // Drawn as one, both fade alike (within a few per cent); a pill left behind stays at full.
+    int pillAhead = 0;
+    for (std::size_t i = 0; i < ends.size(); ++i) {
+        const double text = double(middles[i].peak) / fullText, shown = ends[i].mean / fullPill;
+        if (shown - text > 0.3) ++pillAhead;
+    }
+    EXPECT_EQ(pillAhead, 0) << "drawn frames (of every third) with the pill still shown as its text goes";
 }
 
 TEST_F(Hint, StockAnswerMovesAStockLookingCardToTheWaste) {
