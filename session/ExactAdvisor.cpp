@@ -1,5 +1,7 @@
 #include "session/ExactAdvisor.h"
 
+#include "engine/core/Application.h"
+#include "engine/core/BusyRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Text.h"
@@ -62,11 +64,19 @@ void ExactAdvisor::Start() {
     sliced = true;  // no threads in the browser: the search runs in slices of the frame
 #endif
     m_worker = std::make_unique<ExactWorker>(sliced);
+    if (eng::Application* app = eng::Application::Current()) {
+        // The desktop loop sleeps while nothing moves: a result from the thread wakes it, and a
+        // search in slices needs every frame.
+        m_worker->SetOnResult([app] { app->RequestWake(); });
+        m_wakeCheck = eng::BusyRegistry::Of(*app).AddWake("exact search in slices", [this] { return sliced && Searching(); });
+    }
     if (GameplayUI* hud = Existing<GameplayUI>()) hud->exactHint = [this] { return HintPressed(); };
 }
 
 void ExactAdvisor::OnDestroy() {
     if (GameplayUI* hud = Existing<GameplayUI>()) hud->exactHint = nullptr;
+    if (eng::Application* app = eng::Application::Current(); app && m_wakeCheck) eng::BusyRegistry::Of(*app).Remove(m_wakeCheck);
+    m_wakeCheck = 0;
     m_worker.reset();
 }
 

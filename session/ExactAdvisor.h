@@ -87,6 +87,7 @@ private:
     void EnsureIndicator();
 
     std::unique_ptr<ExactWorker> m_worker;
+    std::uint64_t m_wakeCheck = 0;
     Analysis m_now;
     std::optional<DeskData> m_seen;  // the desk last looked at
     bool m_hintWanted = false;

@@ -80,6 +80,7 @@ void ExactWorker::Loop() {
         // A newer job replaced this one meanwhile: its result is of no use.
         if (!m_pending && id == m_nextId - 1) {
             m_done = std::move(done);
+            if (m_onResult) m_onResult();
         }
         if (!m_pending) m_busy = false;
     }

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -45,6 +46,9 @@ public:
     // The finished job, if any. In sliced mode this is where the search runs, for `sliceMs`.
     std::optional<Done> Poll(double sliceMs = 4.0);
     bool Busy() const { return m_busy.load(); }
+    // Called on the worker thread when a result is ready for Poll (set before the first job):
+    // the main loop may be asleep and has to come and take it.
+    void SetOnResult(std::function<void()> onResult) { m_onResult = std::move(onResult); }
 
 private:
     void Loop();
@@ -61,6 +65,7 @@ private:
     std::atomic<bool> m_cancel{false};
     std::atomic<bool> m_busy{false};
     bool m_quit = false;
+    std::function<void()> m_onResult;
     std::thread m_thread;
 
     // Sliced mode: the job being searched.

@@ -68,6 +68,8 @@ inline int RunSceneWindowed(const SceneHostOptions& o) {
     eng::PointerRouter::Of(application);
     if (!application.Scenes().LoadScene(o.scene)) return 1;
     if (!o.script.empty()) eng::Log::Warning("--script runs with --headless only; ignored");
+    // A counted run (its frames, its screenshot) draws every step, as it always did.
+    if (o.frames >= 0) platform->SetIdleSleep(false);
     int drawn = 0;
     platform->Run([&] {
         ++drawn;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 
@@ -82,6 +83,22 @@ int Application::Advance(double elapsedSeconds) {
     if (steps == m_maxCatchUp && m_accumulator + kSlack >= kFixedStep) m_accumulator = 0.0;
     if (m_accumulator < 0.0) m_accumulator = 0.0; // drop the backlog
     return steps;
+}
+
+void Application::StepIdle(double sleptSeconds) {
+    Step(static_cast<float>(std::clamp(sleptSeconds, 0.0, kMaxIdleStep)));
+    m_accumulator = kFixedStep;
+}
+
+void Application::RequestWake() {
+    m_wakeRequested = true;
+    std::lock_guard lock(m_wakeMutex);
+    if (m_wakeHook) m_wakeHook();
+}
+
+void Application::SetWakeHook(std::function<void()> hook) {
+    std::lock_guard lock(m_wakeMutex);
+    m_wakeHook = std::move(hook);
 }
 
 void Application::SetPaused(bool paused) {

@@ -11,8 +11,10 @@
 #include "engine/platform/Screen.h"
 #include "engine/scene/SceneManager.h"
 
+#include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <typeindex>
 #include <vector>
 
@@ -46,6 +48,18 @@ public:
     // Returns the number of steps run.
     int Advance(double elapsedSeconds);
     void SetMaxCatchUpSteps(int steps) { m_maxCatchUp = steps < 1 ? 1 : steps; }
+    // After the desktop loop slept `sleptSeconds` with nothing moving: one frame of that length
+    // (at most MaxIdleStep, as a stall drops time), so clocks and timed waits keep to the wall
+    // clock, and the next Advance steps at once for whatever woke the loop.
+    void StepIdle(double sleptSeconds);
+    static constexpr double kMaxIdleStep = 1.0;
+
+    // Wakes the desktop loop from its idle sleep; safe from any thread (a worker that posted a
+    // result for the main thread). The platform sets the hook that interrupts its wait.
+    void RequestWake();
+    // Whether a wake was asked since the last call (the loop then does not sleep).
+    bool TakeWakeRequest() { return m_wakeRequested.exchange(false); }
+    void SetWakeHook(std::function<void()> hook);
     int MaxCatchUpSteps() const { return m_maxCatchUp; }
     bool InFrame() const { return m_inFrame; }
 
@@ -92,6 +106,9 @@ private:
     std::unique_ptr<SceneManager> m_scenes;
     std::vector<ServiceEntry> m_services;
     double m_accumulator = 0.0;
+    std::atomic<bool> m_wakeRequested{false};
+    std::mutex m_wakeMutex;
+    std::function<void()> m_wakeHook;
     int m_maxCatchUp = 5;
     bool m_inFrame = false;
     bool m_paused = false;

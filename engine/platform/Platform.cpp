@@ -1,14 +1,17 @@
 #include "engine/platform/Platform.h"
 
+#include "engine/core/Activity.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/render/Font.h"
+#include "engine/render/FrameDigest.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/SdlRenderer.h"
 
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 
 #ifndef SOLITAIRE_VERSION
 #define SOLITAIRE_VERSION "0.0.0"
@@ -136,7 +139,10 @@ void Platform::PumpEvents() {
             break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
+            case SDL_WINDOWEVENT_SHOWN:
+            case SDL_WINDOWEVENT_EXPOSED: m_mustRedraw = true; break;
             case SDL_WINDOWEVENT_SIZE_CHANGED:
+                m_mustRedraw = true;
                 out.type = InputEventType::Resize;
                 out.width = e.window.data1;
                 out.height = e.window.data2;
@@ -148,6 +154,10 @@ void Platform::PumpEvents() {
                 input.Push(out);
                 break;
             case SDL_WINDOWEVENT_RESTORED:
+                m_mustRedraw = true;
+                out.type = InputEventType::Resume;
+                input.Push(out);
+                break;
             case SDL_WINDOWEVENT_FOCUS_GAINED:
                 out.type = InputEventType::Resume;
                 input.Push(out);
@@ -210,9 +220,41 @@ void Platform::RenderFrame() {
     m_renderer->Present();
 }
 
+bool Platform::RenderIfChanged() {
+    FrameDigest digest(m_renderer->OutputWidth(), m_renderer->OutputHeight());
+    SceneRenderer::Render(m_app, digest);
+    if (m_hasShown && !m_mustRedraw && digest.Value() == m_shownDigest) return false;
+    RenderFrame();
+    m_shownDigest = digest.Value();
+    m_hasShown = true;
+    m_mustRedraw = false;
+    return true;
+}
+
+void Platform::SleepWhileIdle() {
+    const FrameDue due = Activity::NextFrameDue(m_app);
+    if (due.seconds <= 0.0) return;
+    const double wait = std::min(due.seconds, kMaxIdleWait);
+    const Uint64 start = SDL_GetPerformanceCounter();
+    // Only waits: the event that ends the wait stays queued for PumpEvents, after the idle step.
+    SDL_WaitEventTimeout(nullptr, std::max(1, int(std::ceil(wait * 1000.0))));
+    m_app.StepIdle(double(SDL_GetPerformanceCounter() - start) / double(SDL_GetPerformanceFrequency()));
+}
+
 void Platform::Run(const std::function<void()>& afterFrame) {
     Uint64 last = SDL_GetPerformanceCounter();
     const double frequency = double(SDL_GetPerformanceFrequency());
+    const bool idle = m_idleSleep && !m_headless;
+    if (idle) {
+        // A worker that posts a result for the main thread ends the wait with an event of ours.
+        const Uint32 wakeEvent = SDL_RegisterEvents(1);
+        m_app.SetWakeHook([wakeEvent] {
+            if (wakeEvent == Uint32(-1)) return;
+            SDL_Event e{};
+            e.type = wakeEvent;
+            SDL_PushEvent(&e);
+        });
+    }
     while (!m_app.IsQuitRequested()) {
         PumpEvents();
         const Uint64 now = SDL_GetPerformanceCounter();
@@ -220,13 +262,19 @@ void Platform::Run(const std::function<void()>& afterFrame) {
         last = now;
         const int steps = m_app.Advance(elapsed);
         if (m_app.IsQuitRequested()) break;
-        if (steps > 0 || m_headless) {
-            RenderFrame();
-            if (afterFrame) afterFrame();
-        } else {
+        if (steps == 0 && !m_headless) {
             SDL_Delay(1); // nothing due yet; do not spin
+            continue;
+        }
+        const bool drawn = idle ? RenderIfChanged() : (RenderFrame(), true);
+        if (drawn && afterFrame) afterFrame();
+        if (idle && !drawn) {
+            // The last step changed nothing on screen: sleep while nothing is due.
+            SleepWhileIdle();
+            last = SDL_GetPerformanceCounter();
         }
     }
+    if (idle) m_app.SetWakeHook({});
 }
 
 std::string Platform::Version() { return SOLITAIRE_VERSION; }

@@ -48,8 +48,15 @@ public:
     // Draws the scenes and shows the frame.
     void RenderFrame();
     // The desktop loop: events, fixed steps with catch-up, drawing, until the application quits.
-    // `afterFrame` (optional) runs after each drawn frame.
+    // `afterFrame` (optional) runs after each drawn frame. In a window, a frame that looks like
+    // the one shown is not drawn again, and while nothing moves (Activity) the loop sleeps until
+    // input, a wake request or the next timed routine; with idle sleep off (a fixed number of
+    // frames, a screenshot) every step is drawn as before.
     void Run(const std::function<void()>& afterFrame = {});
+    void SetIdleSleep(bool on) { m_idleSleep = on; }
+    // The longest idle sleep: a timer kept in a component's Update (not a routine) fires at most
+    // this late.
+    static constexpr double kMaxIdleWait = 0.25;
 
     // The window (or the off-screen surface) is turned, width and height swapped, to follow an
     // orientation lock.
@@ -64,6 +71,11 @@ public:
 private:
     Platform(Application& app, bool headless);
     void OnScreenChanged();
+    // Draws and shows the frame unless it would look exactly like the one on screen; true
+    // when it was drawn.
+    bool RenderIfChanged();
+    // Waits while nothing is due (at most kMaxIdleWait), then steps the time slept.
+    void SleepWhileIdle();
 
     Application& m_app;
     bool m_headless;
@@ -73,6 +85,10 @@ private:
     int m_mouseButtons = 0;
     std::int64_t m_primaryFinger = -1;
     bool m_sdlVideo = false;
+    bool m_idleSleep = true;
+    bool m_mustRedraw = true;      // the window lost its picture (shown, exposed, resized)
+    bool m_hasShown = false;
+    std::uint64_t m_shownDigest = 0;
 };
 
 } // namespace eng

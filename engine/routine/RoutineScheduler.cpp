@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <limits>
 
 namespace eng {
 
@@ -41,6 +42,7 @@ bool Routine::NestedAwaiter::await_suspend(Handle parent) {
     child = scheduler.StartState(std::move(routine), parentState ? parentState->owner : nullptr);
     if (!child || child->done || !parentState) return false; // finished at once: go straight on
     parentState->ready = nullptr;
+    parentState->waitKind = RoutineState::WaitKind::Join;
     parentState->nested = child;
     child->waiter = parentState->shared_from_this();
     return true;
@@ -58,6 +60,7 @@ bool RoutineHandle::Awaiter::await_ready() const noexcept {
 
 void RoutineHandle::Awaiter::await_suspend(Routine::Handle h) const {
     std::weak_ptr<RoutineState> weak = target;
+    RoutineScheduler::StateOf(h)->waitKind = RoutineState::WaitKind::Join;
     RoutineScheduler::StateOf(h)->ready = [weak] {
         auto state = weak.lock();
         return !state || state->done;
@@ -85,7 +88,11 @@ void WaitSeconds::await_suspend(Routine::Handle h) const {
     const Time& time = Application::Get().GetTime();
     const std::uint64_t frame = time.FrameCount();
     const double deadline = time.TimeSinceStart() + seconds;
-    RoutineScheduler::StateOf(h)->ready = [&time, frame, deadline] {
+    RoutineState* state = RoutineScheduler::StateOf(h);
+    state->waitKind = RoutineState::WaitKind::Timed;
+    state->wakeAt = deadline;
+    state->wakeUnscaled = false;
+    state->ready = [&time, frame, deadline] {
         return time.FrameCount() > frame && time.TimeSinceStart() + kSlack >= deadline;
     };
 }
@@ -94,7 +101,11 @@ void WaitRealSeconds::await_suspend(Routine::Handle h) const {
     const Time& time = Application::Get().GetTime();
     const std::uint64_t frame = time.FrameCount();
     const double deadline = time.UnscaledTime() + seconds;
-    RoutineScheduler::StateOf(h)->ready = [&time, frame, deadline] {
+    RoutineState* state = RoutineScheduler::StateOf(h);
+    state->waitKind = RoutineState::WaitKind::Timed;
+    state->wakeAt = deadline;
+    state->wakeUnscaled = true;
+    state->ready = [&time, frame, deadline] {
         return time.FrameCount() > frame && time.UnscaledTime() + kSlack >= deadline;
     };
 }
@@ -178,6 +189,7 @@ void RoutineScheduler::Resume(const std::shared_ptr<RoutineState>& state) {
     if (state->done || state->running || !state->handle) return;
     state->ready = nullptr;
     state->atEndOfFrame = false;
+    state->waitKind = RoutineState::WaitKind::EveryFrame; // until the next wait says otherwise
     state->running = true;
     state->handle.resume();
     state->running = false;
@@ -271,6 +283,32 @@ std::size_t RoutineScheduler::RunningCount() const {
 std::size_t RoutineScheduler::RunningCount(const Component* owner) const {
     return static_cast<std::size_t>(
         std::count_if(m_states.begin(), m_states.end(), [owner](const auto& s) { return !s->done && s->owner == owner; }));
+}
+
+double RoutineScheduler::SecondsUntilDue() const {
+    const Time& time = m_app.GetTime();
+    double due = std::numeric_limits<double>::infinity();
+    for (const auto& state : m_states) {
+        if (state->done || state->running) continue;
+        switch (state->waitKind) {
+        case RoutineState::WaitKind::EveryFrame: return 0.0;
+        case RoutineState::WaitKind::Join:
+            // A nested wait goes on when its child ends (the child is listed itself); a wait on
+            // another routine is looked at every frame once that routine is over.
+            if (state->ready && state->ready()) return 0.0;
+            break;
+        case RoutineState::WaitKind::Timed: {
+            double left = state->wakeAt - (state->wakeUnscaled ? time.UnscaledTime() : time.TimeSinceStart());
+            if (!state->wakeUnscaled) {
+                if (time.TimeScale() <= 0.0f) break; // scaled time stands still: no wake from it
+                left /= time.TimeScale();
+            }
+            due = std::min(due, std::max(0.0, left));
+            break;
+        }
+        }
+    }
+    return due;
 }
 
 } // namespace eng

@@ -22,6 +22,12 @@ struct RoutineState : std::enable_shared_from_this<RoutineState> {
     std::shared_ptr<RoutineState> nested; // the nested routine this one awaits
     std::uint64_t frameAtWait = 0;
     bool atEndOfFrame = false; // waiting for this frame's end rather than a condition
+    // The kind of the current wait, for the desktop loop's idle sleep: one checked every frame,
+    // one that ends at `wakeAt` on the scaled (or unscaled) clock, or one on another routine.
+    enum class WaitKind { EveryFrame, Timed, Join };
+    WaitKind waitKind = WaitKind::EveryFrame;
+    double wakeAt = 0.0;
+    bool wakeUnscaled = false;
     bool running = false;
     bool done = false;
     bool stopRequested = false;
@@ -46,6 +52,9 @@ public:
     void TickEndOfFrame();
     std::size_t RunningCount() const;
     std::size_t RunningCount(const Component* owner) const;
+    // Seconds of real time until a routine has to be resumed: 0 when one waits frame by frame
+    // (or its wait is over), the time to the earliest timed wait, or infinity when none waits.
+    double SecondsUntilDue() const;
 
     // The state of the routine being executed right now (for the awaiters).
     static RoutineState* StateOf(Routine::Handle h) { return h.promise().state; }

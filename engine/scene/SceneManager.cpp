@@ -283,6 +283,12 @@ void SceneManager::RunStartAndUpdate() {
     }
 }
 
+bool SceneManager::HasPendingWork() const {
+    if (!m_pendingDestroy.empty() || !m_pendingAwake.empty()) return true;
+    return std::any_of(m_components.begin(), m_components.end(),
+                       [](const Component* c) { return c && !c->m_started && c->m_enabledCalled && !Doomed(c); });
+}
+
 void SceneManager::RunLateUpdate() {
     const std::size_t count = m_components.size();
     for (std::size_t i = 0; i < count; ++i) {

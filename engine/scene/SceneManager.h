@@ -92,6 +92,9 @@ public:
     // Destroys every scene at once (application shutdown).
     void UnloadAll();
     std::size_t ComponentCount() const;
+    // Work the next frame does whatever else happens: a component still to start, a destroy
+    // still to run (a delayed one counts too: it is timed by frames).
+    bool HasPendingWork() const;
 
 private:
     struct PendingDestroy {
