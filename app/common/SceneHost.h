@@ -5,6 +5,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/testing/HostScript.h"
 #include "engine/testing/TestHost.h"
@@ -29,6 +30,12 @@ struct SceneHostOptions {
     std::string title = "Solitaire";
 };
 
+// What the picture cache did over the run (the cold-start figure counts the decodes).
+inline void LogPictures() {
+    const eng::TextureCache& cache = eng::TextureCache::Instance();
+    eng::Log::Info("Pictures: {} decoded, {} found decoded already", cache.Decodes(), cache.Hits());
+}
+
 inline int RunSceneHeadless(const SceneHostOptions& o) {
     eng::TestHost::Options hostOptions;
     hostOptions.width = o.width > 0 ? o.width : 1080;
@@ -46,7 +53,9 @@ inline int RunSceneHeadless(const SceneHostOptions& o) {
     }
     if (!host.App().Scenes().LoadScene(o.scene)) return 1;
     host.Step(o.frames >= 0 ? o.frames : 3);
-    if (script && !script->Run(host)) return 1;
+    const bool played = !script || script->Run(host);
+    LogPictures();
+    if (!played) return 1;
     if (!o.screenshot.empty()) {
         if (!host.SaveScreenshot(o.screenshot)) return 1;
         eng::Log::Info("Screenshot written to '{}'", o.screenshot);
@@ -79,6 +88,7 @@ inline int RunSceneWindowed(const SceneHostOptions& o) {
         }
     });
     application.Shutdown();
+    LogPictures();
     eng::Log::Info("Window closed after {} frames", drawn);
     return 0;
 }

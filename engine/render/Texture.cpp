@@ -1,12 +1,15 @@
 #include "engine/render/Texture.h"
 
+#include "engine/core/FileIO.h"
 #include "engine/core/Log.h"
+#include "engine/render/TextureCache.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include <atomic>
 #include <cstring>
+#include <string_view>
 
 namespace eng {
 namespace {
@@ -38,24 +41,27 @@ std::shared_ptr<Texture> Texture::Adopt(void* nativeSurface, const std::string& 
 }
 
 std::shared_ptr<Texture> Texture::Load(const std::filesystem::path& path) {
-    SDL_Surface* surface = IMG_Load(path.c_str());
-    if (!surface) {
-        Log::Error("Cannot load image '{}': {}", path.string(), IMG_GetError());
+    const auto bytes = FileIO::ReadText(path);
+    if (!bytes) {
+        Log::Error("Cannot load image '{}': the file cannot be read", path.string());
         return nullptr;
     }
-    auto texture = Adopt(surface, path.filename().string());
-    if (!texture) Log::Error("Cannot convert image '{}': {}", path.string(), SDL_GetError());
-    return texture;
+    return FromMemory(bytes->data(), bytes->size(), path.filename().string());
 }
 
 std::shared_ptr<Texture> Texture::FromMemory(const void* data, std::size_t size, const std::string& label) {
-    SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
-    SDL_Surface* surface = rw ? IMG_Load_RW(rw, 1) : nullptr;
-    if (!surface) {
-        Log::Error("Cannot read image '{}': {}", label, IMG_GetError());
-        return nullptr;
-    }
-    return Adopt(surface, label);
+    const std::string_view bytes(static_cast<const char*>(data), size);
+    return TextureCache::Instance().Get(bytes, [&]() -> std::shared_ptr<Texture> {
+        SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
+        SDL_Surface* surface = rw ? IMG_Load_RW(rw, 1) : nullptr;
+        if (!surface) {
+            Log::Error("Cannot read image '{}': {}", label, IMG_GetError());
+            return nullptr;
+        }
+        auto texture = Adopt(surface, label);
+        if (!texture) Log::Error("Cannot convert image '{}': {}", label, SDL_GetError());
+        return texture;
+    });
 }
 
 std::shared_ptr<Texture> Texture::FromPixels(int width, int height, const std::uint8_t* rgba, const std::string& label) {

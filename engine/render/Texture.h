@@ -17,8 +17,10 @@ public:
     Texture& operator=(const Texture&) = delete;
 
     // A PNG (or any format SDL_image reads); nullptr and a log line when missing or unreadable.
+    // Decoded pictures are shared through the TextureCache (same bytes, same texture): never
+    // draw into a loaded one.
     static std::shared_ptr<Texture> Load(const std::filesystem::path& path);
-    // Reads an image from memory (a file's bytes).
+    // Reads an image from memory (a file's bytes); cached like Load.
     static std::shared_ptr<Texture> FromMemory(const void* data, std::size_t size, const std::string& label);
     // A copy of `rgba` (width * height pixels, bytes R, G, B, A each).
     static std::shared_ptr<Texture> FromPixels(int width, int height, const std::uint8_t* rgba, const std::string& label);
