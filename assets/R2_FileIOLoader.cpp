@@ -38,7 +38,12 @@ void R2_FileIOLoader::Load() {
     }
     const auto written = fs::last_write_time(path, ec);
     if (!ec) {
+#if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 17000
+        // This libc++ has no file_clock::to_sys: carried over through both clocks' "now".
+        const auto sys = std::chrono::system_clock::now() + (written - fs::file_time_type::clock::now());
+#else
         const auto sys = std::chrono::file_clock::to_sys(written);
+#endif
         asset->lastModification = std::chrono::duration<double>(sys.time_since_epoch()).count();
     }
     auto bytes = eng::FileIO::ReadText(path);

@@ -1,6 +1,7 @@
 #include "progression/RemoteConfig.h"
 
 #include "engine/core/BoundedReader.h"
+#include "engine/core/FloatChars.h"
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -38,7 +39,7 @@ std::optional<double> ParseDouble(const std::string& text) {
     const char* begin = text.data();
     const char* end = text.data() + text.size();
     if (*begin == '+') ++begin;
-    auto [ptr, ec] = std::from_chars(begin, end, value);
+    auto [ptr, ec] = eng::RealFromChars(begin, end, value);
     if (ec != std::errc() || ptr != end || begin == end || !std::isfinite(value)) return std::nullopt;
     return value;
 }

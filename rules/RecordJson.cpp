@@ -1,5 +1,6 @@
 #include "rules/RecordJson.h"
 
+#include "engine/core/FloatChars.h"
 #include "engine/core/JsonInteger.h"
 
 #include <charconv>
@@ -79,10 +80,7 @@ bool ReadInt(const Json& j, std::string_view key, std::int32_t& out, JsonReadLog
 
 Json FloatJson(float value) {
     if (!std::isfinite(value)) return 0;
-    char buffer[32];
-    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    double asDouble = static_cast<double>(value);
-    if (ec == std::errc()) std::from_chars(buffer, end, asDouble);
+    const double asDouble = eng::ShortestFloatAsDouble(value);
     // Integral values stay integers in the text ("12", not "12.0").
     if (asDouble == std::floor(asDouble) && std::fabs(asDouble) < 9.0e15) return static_cast<std::int64_t>(asDouble);
     return asDouble;

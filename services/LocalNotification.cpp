@@ -27,6 +27,7 @@ bool LocalNotification::GrantedPermission = false;
 
 namespace {
 
+#if !defined(__EMSCRIPTEN__)
 bool OnPath(const char* program) {
     const char* path = std::getenv("PATH");
     if (!path) return false;
@@ -42,9 +43,15 @@ bool OnPath(const char* program) {
     }
     return false;
 }
+#endif
 
 // notify-send with our own title and text as plain arguments (no shell); never waited for long.
 bool NotifySend(const std::string& title, const std::string& text) {
+#if defined(__EMSCRIPTEN__)
+    (void)title;
+    (void)text;
+    return false;  // a page starts no programs: the reminder shows at the next start instead
+#else
     if (!OnPath("notify-send")) return false;
     std::string app = "--app-name=Solitaire";
     char* argv[] = {const_cast<char*>("notify-send"), app.data(), const_cast<char*>(title.c_str()),
@@ -54,6 +61,7 @@ bool NotifySend(const std::string& title, const std::string& text) {
     int status = 0;
     waitpid(pid, &status, 0);
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+#endif
 }
 
 } // namespace

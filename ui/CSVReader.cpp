@@ -1,5 +1,7 @@
 #include "ui/CSVReader.h"
 
+#include "engine/core/FloatChars.h"
+
 #include <fmt/format.h>
 
 #include <charconv>
@@ -34,7 +36,7 @@ bool ParseFloat(std::string_view s, float& out) {
         const bool ok = (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E';
         if (!ok) return false;
     }
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out, std::chars_format::general);
+    const auto [end, ec] = eng::RealFromChars(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && end == s.data() + s.size() && std::isfinite(out);
 }
 

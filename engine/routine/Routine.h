@@ -24,7 +24,20 @@
 // Use free functions or member functions with by-value parameters: a coroutine lambda's captures
 // live in the lambda object, which is usually gone by the first resume.
 // An exception escaping a routine is logged and ends that routine only.
+#if __has_include(<coroutine>)
 #include <coroutine>
+namespace eng::coro {
+using std::coroutine_handle;
+using std::suspend_always;
+} // namespace eng::coro
+#else
+// Older libc++ (emscripten's) has the coroutine types under std::experimental only.
+#include <experimental/coroutine>
+namespace eng::coro {
+using std::experimental::coroutine_handle;
+using std::experimental::suspend_always;
+} // namespace eng::coro
+#endif
 #include <functional>
 #include <memory>
 
@@ -37,13 +50,13 @@ class Routine {
 public:
     struct promise_type {
         RoutineState* state = nullptr;
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        Routine get_return_object() { return Routine(coro::coroutine_handle<promise_type>::from_promise(*this)); }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
         void unhandled_exception() noexcept;
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     Routine() = default;
     Routine(Routine&& other) noexcept : m_handle(other.m_handle) { other.m_handle = nullptr; }
