@@ -1,6 +1,7 @@
 #pragma once
 // Runs web requests over libcurl on one worker thread (many transfers at once through a curl
-// multi handle) and delivers their progress and completions on the main thread from Poll().
+// multi handle) and delivers their progress and completions on the main thread from Poll(). The
+// browser build has the same class over the browser's fetch (NetManagerFetch.cpp), no thread.
 // An application's manager is its service and is polled at the start of every frame; without
 // an application a standalone manager is used and the caller polls it.
 #include "engine/net/WebRequest.h"
@@ -36,8 +37,11 @@ public:
     void Shutdown();
 
 private:
+    friend struct NetManagerAccess;
     void StartWorker();
     void WorkerLoop();
+    // Reports the running transfers' progress and completes `done` (NetManagerShared.cpp).
+    void Deliver(const std::vector<WebRequestPtr>& done);
 
     Application* m_app = nullptr;
     std::uint64_t m_systemId = 0;
@@ -47,7 +51,7 @@ private:
     std::mutex m_mutex;
     std::vector<WebRequestPtr> m_incoming;  // main -> worker
     std::vector<WebRequestPtr> m_completed; // worker -> main
-    void* m_multi = nullptr;                // CURLM*, used by the worker (and wakeup)
+    void* m_multi = nullptr;                // CURLM*, used by the worker (and wakeup); the fetch state in a browser
     std::thread m_worker;
     bool m_stop = false;
 };

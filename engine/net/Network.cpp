@@ -1,8 +1,12 @@
 #include "engine/net/Network.h"
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#else
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <sys/socket.h>
+#endif
 
 #include <mutex>
 
@@ -17,6 +21,11 @@ NetworkReachability Network::Reachability() {
         std::lock_guard lock(g_mutex);
         if (g_override) return *g_override;
     }
+#if defined(__EMSCRIPTEN__)
+    // A page sees no interfaces; the browser knows whether it is online.
+    return EM_ASM_INT({ return navigator.onLine ? 1 : 0; }) ? NetworkReachability::ReachableViaLocalAreaNetwork
+                                                            : NetworkReachability::NotReachable;
+#else
     ifaddrs* list = nullptr;
     if (::getifaddrs(&list) != 0) return NetworkReachability::NotReachable;
     bool found = false;
@@ -29,6 +38,7 @@ NetworkReachability Network::Reachability() {
     }
     ::freeifaddrs(list);
     return found ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable;
+#endif
 }
 
 void Network::SetReachabilityOverride(std::optional<NetworkReachability> value) {
