@@ -4,7 +4,7 @@ SAN_BUILD  ?= build-sanitize
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 
-.PHONY: deps configure build play test test-sanitize bench clean
+.PHONY: deps configure build play test test-sanitize bench web clean
 
 deps:
 	@bash scripts/install-deps
@@ -34,6 +34,11 @@ test-sanitize: deps
 
 bench: build
 	@for b in $(BUILD)/bench/*/bench_*; do [ -x "$$b" ] && "$$b"; done
+
+# The game in a browser: build-web/out (emscripten; the libraries it needs are built once into
+# build-web/deps). Serve that folder over HTTP to play.
+web: deps
+	JOBS=$(JOBS) BUILD=$(BUILD) CMAKE_ARGS="$(CMAKE_ARGS)" bash scripts/build-web
 
 clean:
 	rm -rf $(BUILD) $(SAN_BUILD)

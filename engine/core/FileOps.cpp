@@ -5,6 +5,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#if defined(__EMSCRIPTEN__)
+#include "engine/platform/web/BrowserPage.h"
+#endif
+
 namespace eng {
 
 int FileOps::Open(const std::filesystem::path& path) {
@@ -36,7 +40,9 @@ bool FileOps::Remove(const std::filesystem::path& path) { return ::unlink(path.c
 
 bool FileOps::SyncFolder(const std::filesystem::path& folder) {
 #if defined(__EMSCRIPTEN__)
-    (void)folder;  // the browser's file system persists whole folders on its own sync
+    // In a browser the folder reaches lasting storage when the page writes it out, after the frame.
+    (void)folder;
+    BrowserPage::PersistStorage();
     return true;
 #else
     const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -17,6 +17,7 @@ int main(int argc, char** argv) {
     app.add_option("--builtin-out", options.builtinDir, "folder that receives the built-in bundles (ab/...)")->required();
     app.add_option("--builtin", builtin, "themes carried inside the game, comma separated");
     app.add_option("--threads", options.threads, "packing threads");
+    app.add_option("--platform", options.platform, "platform folder name of the bundles (the browser build's is WebGL)");
     app.add_option("--stamp", stamp, "file touched after a complete run (for the build)");
     CLI11_PARSE(app, argc, argv);
     options.builtinThemes.clear();
