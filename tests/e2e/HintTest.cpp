@@ -44,56 +44,24 @@ DeskData ThreeMoveDesk() {
 // Nothing to play on the table; the stock holds the Ace of hearts (draw-one: a stock hint that
 // has to measure the empty waste).
 DeskData StockOnlyDesk() {
-    tabletest::DeskSpec spec;
-    const int tops[7] = {CardId(13, 0), CardId(13, 1), CardId(13, 2), CardId(13, 3),
-                         CardId(5, 0),  CardId(5, 1),  CardId(9, 0)};
-    std::vector<bool> used(52, false);
-    for (int t : tops) used[std::size_t(t)] = true;
-    used[std::size_t(CardId(1, 2))] = true; // stays in the stock
-    int p = 0;
-    for (int id = 0; id < 52; ++id) {
-        if (used[std::size_t(id)]) continue;
-        spec.piles[std::size_t(p)].push_back({id, false});
-        p = (p + 1) % 7;
-    }
-    for (int k = 0; k < 7; ++k) spec.piles[std::size_t(k)].push_back({tops[k], true});
-    return tabletest::MakeDesk(spec);
+    return tabletest::MakeDesk(tabletest::TopsOverFaceDown(
+        {CardId(13, 0), CardId(13, 1), CardId(13, 2), CardId(13, 3), CardId(5, 0), CardId(5, 1), CardId(9, 0)},
+        {CardId(1, 2)}));
 }
 
 // Draw-one, the stock used up, the Ace of hearts inside the waste: the hint is to turn it over.
 DeskData WasteOnlyDesk() {
-    tabletest::DeskSpec spec;
-    const int tops[7] = {CardId(13, 0), CardId(13, 1), CardId(13, 2), CardId(13, 3),
-                         CardId(5, 0),  CardId(5, 1),  CardId(9, 0)};
-    std::vector<bool> used(52, false);
-    for (int t : tops) used[std::size_t(t)] = true;
-    spec.waste = {CardId(4, 0), CardId(1, 2), CardId(4, 1)};
-    for (int id : spec.waste) used[std::size_t(id)] = true;
-    int p = 0;
-    for (int id = 0; id < 52; ++id) {
-        if (used[std::size_t(id)]) continue;
-        spec.piles[std::size_t(p)].push_back({id, false});
-        p = (p + 1) % 7;
-    }
-    for (int k = 0; k < 7; ++k) spec.piles[std::size_t(k)].push_back({tops[k], true});
+    const std::vector<int> waste = {CardId(4, 0), CardId(1, 2), CardId(4, 1)};
+    tabletest::DeskSpec spec = tabletest::TopsOverFaceDown(
+        {CardId(13, 0), CardId(13, 1), CardId(13, 2), CardId(13, 3), CardId(5, 0), CardId(5, 1), CardId(9, 0)}, waste);
+    spec.waste = waste;
     return tabletest::MakeDesk(spec);
 }
 
 // The Ace of hearts on the last pile is the only move: a hint of one suggestion ("1/1").
 DeskData OneMoveDesk() {
-    tabletest::DeskSpec spec;
-    const int tops[7] = {CardId(13, 0), CardId(13, 1), CardId(13, 2), CardId(13, 3),
-                         CardId(5, 0),  CardId(5, 1),  CardId(1, 2)};
-    std::vector<bool> used(52, false);
-    for (int t : tops) used[std::size_t(t)] = true;
-    int p = 0;
-    for (int id = 0; id < 52; ++id) {
-        if (used[std::size_t(id)]) continue;
-        spec.piles[std::size_t(p)].push_back({id, false});
-        p = (p + 1) % 7;
-    }
-    for (int k = 0; k < 7; ++k) spec.piles[std::size_t(k)].push_back({tops[k], true});
-    return tabletest::MakeDesk(spec);
+    return tabletest::MakeDesk(tabletest::TopsOverFaceDown(
+        {CardId(13, 0), CardId(13, 1), CardId(13, 2), CardId(13, 3), CardId(5, 0), CardId(5, 1), CardId(1, 2)}));
 }
 
 // How strongly a shot differs from another inside the screen rect `r` (screen pixels, y up):

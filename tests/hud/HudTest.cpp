@@ -49,19 +49,8 @@ TEST(HudTime, FormatsMinutesThenHours) {
 
 // Nothing can be played: every pile ends in a card that has nowhere to go, stock and waste empty.
 DeskData DeadDesk() {
-    const int tops[7] = {CardId(13, 0), CardId(13, 1), CardId(13, 2), CardId(13, 3),
-                         CardId(5, 0),  CardId(5, 1),  CardId(9, 0)};
-    tabletest::DeskSpec spec;
-    std::vector<bool> used(52, false);
-    for (int t : tops) used[std::size_t(t)] = true;
-    int p = 0;
-    for (int id = 0; id < 52; ++id) {
-        if (used[std::size_t(id)]) continue;
-        spec.piles[std::size_t(p)].push_back({id, false});
-        p = (p + 1) % 7;
-    }
-    for (int k = 0; k < 7; ++k) spec.piles[std::size_t(k)].push_back({tops[k], true});
-    return tabletest::MakeDesk(spec);
+    return tabletest::MakeDesk(tabletest::TopsOverFaceDown(
+        {CardId(13, 0), CardId(13, 1), CardId(13, 2), CardId(13, 3), CardId(5, 0), CardId(5, 1), CardId(9, 0)}));
 }
 
 class Hud : public ::testing::Test {

@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <initializer_list>
 #include <memory>
@@ -73,6 +74,23 @@ inline DeskData MakeDesk(const DeskSpec& spec) {
         if (!used.count(id)) desk.Stock.emplace_back(id, cardStatus::inStock);
     GameRules::UpdateCurrentDeskData(desk);
     return desk;
+}
+
+// Seven face-up tops over every other card dealt face down round the piles, but for the cards
+// `kept` out of the piles (for the stock or the waste of the spec).
+inline DeskSpec TopsOverFaceDown(const std::array<int, 7>& tops, const std::vector<int>& kept = {}) {
+    DeskSpec spec;
+    std::vector<bool> used(52, false);
+    for (int t : tops) used[std::size_t(t)] = true;
+    for (int k : kept) used[std::size_t(k)] = true;
+    int p = 0;
+    for (int id = 0; id < 52; ++id) {
+        if (used[std::size_t(id)]) continue;
+        spec.piles[std::size_t(p)].push_back({id, false});
+        p = (p + 1) % 7;
+    }
+    for (std::size_t k = 0; k < 7; ++k) spec.piles[k].push_back({tops[k], true});
+    return spec;
 }
 
 class TableTest : public ::testing::Test {
