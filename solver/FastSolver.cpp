@@ -46,6 +46,7 @@ struct Lookup {
     std::uint64_t faceUp = 0;    // every face-up pile card
     std::uint64_t nextUp = 0;    // per suit, the card its foundation takes next
     std::uint64_t foundationTops = 0;  // the top card of each foundation above its Ace
+    std::uint64_t onTops = 0;    // the cards the tableau rule lets onto some pile top (Settle)
 
     explicit Lookup(const FastSolver::Desk& d) {
         std::memset(topPile, -1, sizeof topPile);
@@ -57,7 +58,11 @@ struct Lookup {
             for (int j = d.down[q]; j < d.count[q]; ++j) faceUp |= Bit(d.pile[q][j]);
         }
         LearnFoundations(d);
+        Settle();
     }
+
+    // After a move's changes: what several searches derive from the pile tops.
+    void Settle() { onTops = Accepted(tops); }
 
     // Keeping the lookups in step with a move: forget a pile before it changes, learn it after.
     void ForgetPile(const FastSolver::Desk& d, int q) {
@@ -125,7 +130,7 @@ struct Lookup {
 
     // The cards that would have a move on the waste: the waste's part of the list is searched
     // only for them.
-    std::uint64_t WasteMovable() const { return nextUp | Accepted(tops) | (emptyPiles != 0 ? kKings : 0); }
+    std::uint64_t WasteMovable() const { return nextUp | onTops | (emptyPiles != 0 ? kKings : 0); }
 
     // The (at most two) piles whose top takes `card` by the tableau rule, in pile order.
     int Targets(int card, int* out) const {
@@ -157,11 +162,10 @@ struct Lookup {
     // top. Every other card has none; each card found is still searched in full.
     // Answers the piles that have any.
     unsigned MovableCards(std::uint32_t (&at)[7]) const {
-        const std::uint64_t takenOnTops = Accepted(tops);
-        std::uint64_t cards = (tops & nextUp) | (heads & ~kKings & takenOnTops);
+        std::uint64_t cards = (tops & nextUp) | (heads & ~kKings & onTops);
         if (emptyPiles != 0) cards |= deepHeads & kKings;
         // The card under such a card must have a move itself were it on top, so a move at least.
-        std::uint64_t under = faceUp & ~tops & Twins(tops) & (nextUp | kKings | takenOnTops);
+        std::uint64_t under = faceUp & ~tops & Twins(tops) & (nextUp | kKings | onTops);
         unsigned piles = 0;
         for (; cards != 0; cards &= cards - 1) {
             const int where = place[__builtin_ctzll(cards)];
@@ -179,7 +183,7 @@ struct Lookup {
     // Whether some pile head without a move of its own lies one rank below a foundation card of
     // the other colour: only then can a foundation card be listed to come down.
     bool AnyStuckHeadUnderFoundation() const {
-        const std::uint64_t stuck = heads & ~nextUp & ~Accepted(tops);
+        const std::uint64_t stuck = heads & ~nextUp & ~onTops;
         return (foundationTops & Takers(stuck)) != 0;
     }
 };
@@ -375,8 +379,11 @@ void FastSolver::ApplyMove(Desk& d, const Cand& mv) {
 
 void FastSolver::Roll(Desk& d, bool draw1) {
     if (d.stockBegin < d.stockEnd) {
-        int n = draw1 ? 1 : 3;
-        while (n-- > 0 && d.stockBegin < d.stockEnd) d.waste[d.wasteCount++] = d.stock[d.stockBegin++];
+        // One fixed-size copy (the arrays have room past the 24 cards); only the counts say how many.
+        const int n = std::min(draw1 ? 1 : 3, d.stockEnd - d.stockBegin);
+        std::memcpy(&d.waste[d.wasteCount], &d.stock[d.stockBegin], 4);
+        d.wasteCount = static_cast<std::uint8_t>(d.wasteCount + n);
+        d.stockBegin = static_cast<std::uint8_t>(d.stockBegin + n);
         return;
     }
     std::memcpy(d.stock, d.waste, d.wasteCount);
@@ -569,6 +576,7 @@ bool FastSolver::RunPlayout(const MeasureSettings& settings, SolverRng& rng, boo
                 } else if (c.fromLoc >= 7 && c.fromLoc <= 10) {
                     lookup.CardDown(c.id);
                 }
+                lookup.Settle();
                 dirty = true;
                 idle = 0;
             }

@@ -38,8 +38,8 @@ public:
         std::uint8_t down[7];       // face-down cards at the bottom of each pile
         std::uint8_t fsuit[4];
         std::uint8_t fcount[4];
-        std::uint8_t waste[24];
-        std::uint8_t stock[24];
+        std::uint8_t waste[28];  // 24 cards, and room for a draw's fixed-size copy
+        std::uint8_t stock[28];
         std::uint8_t wasteCount;
         std::uint8_t stockBegin;
         std::uint8_t stockEnd;

@@ -19,6 +19,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -71,6 +72,8 @@ std::string SettingsKey(const BatchSettings& s) {
 struct DealOutcome {
     bool noDeal = false;
     std::optional<SavedDeskData> record;
+    std::string recordText;  // its files' contents, made by the worker: they do not depend on its name
+    std::string codeText;
 };
 
 std::string Clock(double seconds) {
@@ -174,7 +177,7 @@ public:
 private:
     bool Resume();                     // false: refused (m_outcome.error says why) or already done
     void Worker();
-    bool Keep(SavedDeskData& record, long long deal);  // files of a kept deal; false on a failed write
+    bool Keep(DealOutcome& item, long long deal);  // files of a kept deal (written by m_syncer); false on a failed folder
     bool Commit(bool final);           // sync the kept files, then the progress that counts them
     bool AllFull() const;
     void PrintProgress();
@@ -190,10 +193,10 @@ private:
     bool m_resumed = false;
 
     std::mutex m_mu;
-    std::condition_variable m_readyCv, m_spaceCv;
+    std::condition_variable m_spaceCv;
     // Measured deals waiting for the committer, shard-local deal n in slot n % m_window: a worker
     // takes a deal only while it lies within the window past the committed ones, so each slot has
-    // one writer at a time, and the lock is taken only to sleep or to wake a sleeper.
+    // one writer at a time, and the lock is taken only when the window is full.
     struct Slot {
         std::atomic<bool> full{false};
         DealOutcome outcome;
@@ -204,6 +207,7 @@ private:
     std::atomic<long long> m_committed{0};  // deals taken from the slots (changed under m_mu)
     long long m_window = 64;
     int m_pendingKept = 0;      // kept deals since the last commit
+    std::set<fs::path> m_folders;  // made already
     FileSyncer m_syncer;        // their files, flushed meanwhile; a commit waits for them
     std::chrono::steady_clock::time_point m_start;
     double m_secondsBefore = 0;
@@ -286,20 +290,19 @@ void BatchRun::Worker() {
         } else {
             const MeasureResult measured = solver.MeasureShortest(deal->DeskCode, deal->challengeCardInfos, measure, rng);
             result.record = SummarizeDeal(deal->DeskCode, measured, m_s.maxTestRun, m_s.filters);
+            if (result.record) {
+                result.recordText = ToJsonLine(*result.record);
+                result.codeText = DeckCodeText(result.record->DeskCode);
+            }
         }
         Slot& slot = m_slots[static_cast<std::size_t>(n % m_window)];
         slot.outcome = std::move(result);
-        slot.full = true;
-        // The committer takes deals in order: it is woken for its next one only. Both sides store
-        // then load (sequentially consistent), so either it sees the slot full or this sees it waiting.
-        if (n == m_committed) {
-            { std::lock_guard lk(m_mu); }
-            m_readyCv.notify_one();
-        }
+        slot.full = true;  // the committer looks for it (no wake-up per deal: see Run)
     }
 }
 
-bool BatchRun::Keep(SavedDeskData& record, long long deal) {
+bool BatchRun::Keep(DealOutcome& item, long long deal) {
+    const SavedDeskData& record = *item.record;
     const int bucket = winrateSubPath(record.WinRate);
     const std::string name = m_s.shard.Whole()
                                  ? DeskName(m_s.draw, static_cast<long long>(m_outcome.deskCount) + m_s.deskIdPrefix, record.WinRate)
@@ -309,21 +312,27 @@ bool BatchRun::Keep(SavedDeskData& record, long long deal) {
                              record.AvgWinStep, record.MaxWinStep, record.WinRate, record.AvgChoice, record.SeeChallengeStep,
                              record.MoveFromFoudation);
     }
-    std::string why;
-    if (m_s.shard.Whole()) {
-        std::vector<fs::path> written;
-        why = SaveResult(m_s.root, record, name, bucket, m_s.draw, false, &written);
-        for (const auto& file : written) m_syncer.Add(file);
-    } else {
-        const fs::path folder = ShardFolder(m_s.root, m_s.draw, bucket);
+    // The files are written by the syncer's threads; the commit waits for them.
+    auto folderReady = [&](const fs::path& folder) {
+        if (m_folders.count(folder)) return true;
         std::error_code ec;
         fs::create_directories(folder, ec);
-        if (ec || !WriteWhole(folder / name, ToJsonLine(record), false)) why = "cannot write " + (folder / name).string();
-        else m_syncer.Add(folder / name);
-    }
-    if (!why.empty()) {
-        m_outcome.error = why;
-        return false;
+        if (ec) {
+            m_outcome.error = fmt::format("cannot create {}: {}", folder.string(), ec.message());
+            return false;
+        }
+        m_folders.insert(folder);
+        return true;
+    };
+    if (m_s.shard.Whole()) {
+        const ResultPaths paths = ResultPathsOf(m_s.root, name, bucket, m_s.draw);
+        if (!folderReady(paths.record.parent_path()) || !folderReady(paths.code.parent_path())) return false;
+        m_syncer.Write(paths.record, std::move(item.recordText));
+        m_syncer.Write(paths.code, std::move(item.codeText));
+    } else {
+        const fs::path folder = ShardFolder(m_s.root, m_s.draw, bucket);
+        if (!folderReady(folder)) return false;
+        m_syncer.Write(folder / name, std::move(item.recordText));
     }
     ++m_pendingKept;
     return true;
@@ -333,7 +342,12 @@ bool BatchRun::Commit(bool final) {
     m_outcome.seconds = Elapsed();
     // The kept files reach the disk before the progress that counts them: after a crash the batch
     // continues from a commit whose files are all there (later ones are written again, the same).
-    if (!m_syncer.Wait()) eng::Log::Warning("solver: cannot sync the kept files in {}", m_s.root.string());
+    bool flushed = true;
+    if (!m_syncer.Wait(&flushed)) {
+        m_outcome.error = "cannot write the kept deals' files in " + m_s.root.string();
+        return false;
+    }
+    if (!flushed) eng::Log::Warning("solver: cannot sync the kept files in {}", m_s.root.string());
     m_pendingKept = 0;
     nlohmann::ordered_json j;
     j["settings"] = m_key;
@@ -448,11 +462,10 @@ BatchOutcome BatchRun::Run() {
         DealOutcome item;
         bool have = false;
         long long number = 0;
+        // The committer is not woken for every deal (thousands a second, a thread switch each):
+        // it looks again after a millisecond and then takes every deal that is ready in order.
         Slot& slot = m_slots[static_cast<std::size_t>(m_committed % m_window)];
-        if (!slot.full) {
-            std::unique_lock lk(m_mu);
-            m_readyCv.wait_for(lk, std::chrono::milliseconds(200), [&] { return slot.full || m_stop; });
-        }
+        if (!slot.full) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         if (m_stop) break;
         if (slot.full) {
             number = m_committed;
@@ -482,7 +495,7 @@ BatchOutcome BatchRun::Run() {
                 const int bucket = winrateSubPath(item.record->WinRate);
                 ++m_outcome.measured[bucket];
                 if (m_outcome.kept[bucket] < desired) {
-                    if (!Keep(*item.record, m_s.shard.DealAt(number))) {
+                    if (!Keep(item, m_s.shard.DealAt(number))) {
                         failed = true;
                         break;
                     }

@@ -88,24 +88,21 @@ std::vector<int> ParseDeckCode(const std::string& text, std::string* error) {
     return code;
 }
 
-std::string SaveResult(const fs::path& root, const SavedDeskData& record, const std::string& deskName, int subpath, int draw,
-                       bool sync, std::vector<fs::path>* written) {
+ResultPaths ResultPathsOf(const fs::path& root, const std::string& deskName, int subpath, int draw) {
     const std::string sub = fmt::format("{}/{}", draw, subpath);
-    const fs::path resultDir = root / "DeskData" / sub;
-    const fs::path codeDir = root / "DeskData_DeskCode" / sub;
-    std::error_code ec;
-    fs::create_directories(resultDir, ec);
-    if (ec) return fmt::format("cannot create {}: {}", resultDir.string(), ec.message());
-    fs::create_directories(codeDir, ec);
-    if (ec) return fmt::format("cannot create {}: {}", codeDir.string(), ec.message());
-    const fs::path resultFile = resultDir / (deskName + ".json");
-    if (!WriteWhole(resultFile, ToJsonLine(record), sync)) return "cannot write " + resultFile.string();
-    const fs::path codeFile = codeDir / (deskName + ".json");
-    if (!WriteWhole(codeFile, DeckCodeText(record.DeskCode), sync)) return "cannot write " + codeFile.string();
-    if (written) {
-        written->push_back(resultFile);
-        written->push_back(codeFile);
+    return {root / "DeskData" / sub / (deskName + ".json"), root / "DeskData_DeskCode" / sub / (deskName + ".json")};
+}
+
+std::string SaveResult(const fs::path& root, const SavedDeskData& record, const std::string& deskName, int subpath, int draw,
+                       bool sync) {
+    const ResultPaths paths = ResultPathsOf(root, deskName, subpath, draw);
+    for (const fs::path& file : {paths.record, paths.code}) {
+        std::error_code ec;
+        fs::create_directories(file.parent_path(), ec);
+        if (ec) return fmt::format("cannot create {}: {}", file.parent_path().string(), ec.message());
     }
+    if (!WriteWhole(paths.record, ToJsonLine(record), sync)) return "cannot write " + paths.record.string();
+    if (!WriteWhole(paths.code, DeckCodeText(record.DeskCode), sync)) return "cannot write " + paths.code.string();
     return {};
 }
 

@@ -18,10 +18,17 @@ std::filesystem::path ToolRoot(const std::string& out);
 // Writes the result record to root/DeskData/<draw>/<subpath>/<deskName>.json and the deck code
 // file to root/DeskData_DeskCode/<draw>/<subpath>/<deskName>.json, each whole (temporary file and
 // rename). With `sync` each is flushed to disk first; the batch driver instead syncs once per
-// commit (the paths it adds to `written`). Empty on success, else what failed (then the
+// commit (FileSyncer). Empty on success, else what failed (then the
 // batch must stop: a kept deal that is not on disk is lost).
 std::string SaveResult(const std::filesystem::path& root, const SavedDeskData& record, const std::string& deskName,
-                       int subpath, int draw, bool sync = true, std::vector<std::filesystem::path>* written = nullptr);
+                       int subpath, int draw, bool sync = true);
+
+// The two files SaveResult writes for a deal: the result record, then the deck code.
+struct ResultPaths {
+    std::filesystem::path record;
+    std::filesystem::path code;
+};
+ResultPaths ResultPathsOf(const std::filesystem::path& root, const std::string& deskName, int subpath, int draw);
 
 // Writes `contents` to a temporary file beside `path` and renames it over `path`; flushed to disk
 // first when `sync`. False (and logged) on failure, the old file untouched.

@@ -58,21 +58,23 @@ protected:
     fs::path m_dir;
 };
 
-// A commit counts kept deals only once their files are flushed: a file that cannot be flushed
-// must make the wait fail (and be logged), and the next wait starts clean.
-TEST_F(BatchRunnerTest, FileSyncerWaitsForEveryFileAndReportsOneItCannotFlush) {
+// A commit counts kept deals only once their files are written whole and flushed: the wait must
+// see every file given before it, fail for one that cannot be written (logged), and start clean.
+TEST_F(BatchRunnerTest, FileSyncerWritesEveryFileBeforeTheWaitEndsAndReportsAFailedOne) {
     FileSyncer syncer(3);
-    EXPECT_TRUE(syncer.Wait());  // nothing added: no threads, nothing to wait for
+    EXPECT_TRUE(syncer.Wait());  // nothing given: no threads, nothing to wait for
+    for (int i = 0; i < 4; ++i) fs::create_directories(m_dir / fmt::format("sub{}", i));
+    for (int i = 0; i < 40; ++i) syncer.Write(m_dir / fmt::format("sub{}", i % 4) / fmt::format("f{}.json", i), std::to_string(i));
+    bool flushed = false;
+    EXPECT_TRUE(syncer.Wait(&flushed));
+    EXPECT_TRUE(flushed);
     for (int i = 0; i < 40; ++i) {
-        const fs::path file = m_dir / fmt::format("sub{}", i % 4) / fmt::format("f{}.json", i);
-        fs::create_directories(file.parent_path());
-        ASSERT_TRUE(WriteWhole(file, "{}", false));
-        syncer.Add(file);
+        EXPECT_EQ(eng::FileIO::ReadText(m_dir / fmt::format("sub{}", i % 4) / fmt::format("f{}.json", i)), std::to_string(i));
     }
-    EXPECT_TRUE(syncer.Wait());
-    syncer.Add(m_dir / "gone" / "never-written.json");
+    EXPECT_FALSE(fs::exists(m_dir / "sub0" / "f0.json.tmp"));
+    syncer.Write(m_dir / "no-such-folder" / "f.json", "{}");
     EXPECT_FALSE(syncer.Wait());
-    syncer.Add(m_dir / "sub0" / "f0.json");
+    syncer.Write(m_dir / "sub0" / "again.json", "{}");
     EXPECT_TRUE(syncer.Wait());
 }
 
