@@ -13,12 +13,6 @@ using namespace tabletest;
 
 namespace {
 
-DeskData OrderedDeal() {
-    std::vector<std::int32_t> code(52);
-    std::iota(code.begin(), code.end(), 0);
-    return GamePlayTool::MakeDeskData(code);
-}
-
 // The share of pixels of the screen rect `r` (screen pixels, y up) that differ between two shots.
 double DifferenceIn(const eng::Texture& a, const eng::Texture& b, eng::Rect r) {
     long differing = 0, total = 0;

@@ -10,6 +10,7 @@
 #include "presentation/OrientationManager.h"
 #include "presentation/PresentationScene.h"
 #include "rules/DeskCheck.h"
+#include "rules/GamePlayTool.h"
 #include "rules/GameRules.h"
 #include "session/GameStates.h"
 #include "engine/ui/CanvasGroup.h"
@@ -26,6 +27,7 @@
 #include <filesystem>
 #include <initializer_list>
 #include <memory>
+#include <numeric>
 #include <set>
 #include <string>
 #include <utility>
@@ -91,6 +93,13 @@ inline DeskSpec TopsOverFaceDown(const std::array<int, 7>& tops, const std::vect
     }
     for (std::size_t k = 0; k < 7; ++k) spec.piles[k].push_back({tops[k], true});
     return spec;
+}
+
+// The deal of the deck code 0, 1, ..., 51: the piles are laid from it first, the rest is the stock.
+inline DeskData OrderedDeal() {
+    std::vector<std::int32_t> code(52);
+    std::iota(code.begin(), code.end(), 0);
+    return GamePlayTool::MakeDeskData(code);
 }
 
 class TableTest : public ::testing::Test {

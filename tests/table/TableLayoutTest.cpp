@@ -15,12 +15,6 @@ namespace {
 
 constexpr int Id(int rank, int suit) { return rank * 4 + suit; }
 
-DeskData OrderedDeal() {
-    std::vector<std::int32_t> code(52);
-    std::iota(code.begin(), code.end(), 0);
-    return GamePlayTool::MakeDeskData(code);
-}
-
 // A deal in progress: some waste, two cards home, a long pile.
 DeskData GameInProgress() {
     DeskSpec spec;

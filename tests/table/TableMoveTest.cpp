@@ -9,16 +9,6 @@
 
 using namespace tabletest;
 
-namespace {
-
-DeskData OrderedDeal() {
-    std::vector<std::int32_t> code(52);
-    std::iota(code.begin(), code.end(), 0);
-    return GamePlayTool::MakeDeskData(code);
-}
-
-} // namespace
-
 TEST_F(TableTest, TapSendsAnAceHomeAndTheStockDeals) {
     StartHost(1080, 1920);
     Lay(OrderedDeal());

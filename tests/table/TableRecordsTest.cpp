@@ -13,12 +13,6 @@ using namespace tabletest;
 
 namespace {
 
-DeskData OrderedDeal() {
-    std::vector<std::int32_t> code(52);
-    std::iota(code.begin(), code.end(), 0);
-    return GamePlayTool::MakeDeskData(code);
-}
-
 class TableRecordsTest : public TableTest {
 protected:
     void Listen() {
