@@ -21,6 +21,9 @@ struct DeskData {
     // 7 empty piles, 4 empty foundations, empty waste and stock.
     void Makenew();
     void _copy(const DeskData& desk);
+    // The cards of the place `locationCode` (a pile, a foundation, the waste, the stock), or
+    // nullptr for a code this desk has no place for.
+    const std::vector<CardData>* CardsAt(int locationCode) const;
 
     template <class Self, class Visitor>
     static void Fields(Self& self, Visitor& v) {

@@ -156,12 +156,16 @@ float GameManager::CardFlipDuration() const {
 }
 
 void GameManager::CommitDesk(DeskChange::Kind kind) {
+    DeskChange change;
+    change.kind = kind;
+    CommitDesk(std::move(change));
+}
+
+void GameManager::CommitDesk(DeskChange change) {
     GameSession* gs = GameSession::Current();
     if (!gs) return;
     // Bound, the record already is the desk; an unbound table hands its own desk over.
     if (&gs->Game().deskData != m_desk) gs->Game().deskData = CurrentDeskData();
-    DeskChange change;
-    change.kind = kind;
     change.saveDue = true;
     Report(change);
 }
@@ -368,7 +372,16 @@ void GameManager::MoveDeskData(const CardData& from, const CardData& to) {
         m_lastTurned = pile.empty() ? -1 : pile.back().ID;
         if (outcome.points > 0) Score(from.LocationCode, from.LocationCode, true, m_lastTurned);
     }
-    CommitDesk();
+    DeskChange change;
+    change.from = from.LocationCode;
+    change.to = to.LocationCode;
+    change.turned = m_lastTurned;
+    // The card and the run it carried now end the target place.
+    if (const std::vector<CardData>* place = CurrentDeskData().CardsAt(to.LocationCode)) {
+        const auto at = std::find_if(place->begin(), place->end(), [&](const CardData& c) { return c.ID == from.ID; });
+        for (auto it = at; it != place->end(); ++it) change.moved.push_back(it->ID);
+    }
+    CommitDesk(std::move(change));
 }
 
 void GameManager::FlipCardAnimated(Card* card) {

@@ -112,6 +112,8 @@ public:
     void StoreMove(const CardData& from, int TolocationCode);
     // The desk changed: hand it to the game state and report that a save is due.
     void CommitDesk(DeskChange::Kind kind = DeskChange::Kind::Move);
+    // The same with what the step changed, reported with the save it asks for.
+    void CommitDesk(DeskChange change);
     // The card objects of the place `LocationCode` (0-6 piles, 7-10 foundations, 11 waste, 12 stock).
     std::vector<Card*>* CardsAt(int LocationCode);
     eng::GameObject* PlaceBase(int LocationCode) const;

@@ -179,6 +179,21 @@ TEST(DeskCheck, FindsEachKindOfFault) {
     }
 }
 
+TEST(DeskData, CardsAtNamesEveryPlaceAndNothingElse) {
+    const DeskData desk = GamePlayTool::MakeDeskData(IdentityCode());
+    EXPECT_EQ(desk.CardsAt(0), &desk.Piles[0]._list);
+    EXPECT_EQ(desk.CardsAt(6), &desk.Piles[6]._list);
+    EXPECT_EQ(desk.CardsAt(Location::FirstFoundation), &desk.Foundations[0]._list);
+    EXPECT_EQ(desk.CardsAt(Location::LastFoundation), &desk.Foundations[3]._list);
+    EXPECT_EQ(desk.CardsAt(Location::Waste), &desk.Waste);
+    EXPECT_EQ(desk.CardsAt(Location::Stock), &desk.Stock);
+    for (int code : {Location::None, 13, 1000}) EXPECT_EQ(desk.CardsAt(code), nullptr) << code;
+    // A desk without its piles (read from a damaged file) has no pile or foundation to give.
+    const DeskData bare;
+    EXPECT_EQ(bare.CardsAt(0), nullptr);
+    EXPECT_EQ(bare.CardsAt(Location::FirstFoundation), nullptr);
+}
+
 TEST(DeskData, CopiesAreDeepAndMakenewGivesSevenAndFour) {
     DeskData a = GamePlayTool::MakeDeskData(IdentityCode());
     DeskData b(a);

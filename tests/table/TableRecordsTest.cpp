@@ -60,6 +60,12 @@ TEST_F(TableRecordsTest, ATapTheStockAndAnUndoReportWhatTheyChangedAndTheSession
     ASSERT_NE(landed, cues.end());
     EXPECT_EQ(landed->card, 0);
     EXPECT_TRUE(Location::IsFoundation(landed->to));
+    const auto moved = std::find_if(changes.begin(), changes.end(), [](const DeskChange& c) { return !c.moved.empty(); });
+    ASSERT_NE(moved, changes.end());
+    EXPECT_EQ(moved->moved, std::vector<int>{0});
+    EXPECT_EQ(moved->from, 0);
+    EXPECT_TRUE(Location::IsFoundation(moved->to));
+    EXPECT_EQ(moved->turned, -1) << "the Ace was the pile's only card";
     EXPECT_GT(Points(), 0);
     EXPECT_EQ(Game().Score, Points()) << "the session's score is the sum of what the table reported";
     ASSERT_TRUE(SaveAsked());
