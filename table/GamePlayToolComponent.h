@@ -45,9 +45,10 @@ public:
     static bool CheckisDone(const DeskData& deskData) { return GamePlayTool::CheckisDone(deskData); }
 
     // Plays the rest of the game on the table's current desk until every card is home, with the
-    // input blocked throughout; then GameStates::EndPlay. A desk on which it cannot get on (no
-    // move and a dead stock, or the same desk coming round again without a card going home) is
-    // logged and released instead of looping. Ignored (logged) while it already runs.
+    // input blocked throughout; then it reports the game over, which the session ends. A desk on
+    // which it cannot get on (no move and a dead stock, or the same desk coming round again
+    // without a card going home) is logged and released instead of looping. Ignored (logged)
+    // while it already runs.
     void AutoComplete();
     bool IsAutoCompleting() const { return AutoCompleteCoroutine.IsRunning(); }
 
