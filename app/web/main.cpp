@@ -44,6 +44,8 @@ struct BrowserGame {
     int workFrames = 0;
     double reportAt = 0.0;
     double framesDrawn = 0.0;
+    int windowWidth = 0;
+    int windowHeight = 0;
 };
 
 long long SeedFromQuery() {
@@ -110,10 +112,19 @@ void Frame(BrowserGame& g) {
         return;
     }
     const double begin = eng::BrowserPage::Now();
+    // The game's screen follows the window (a resize, a turn between portrait and landscape); an
+    // orientation lock may turn it back, and the canvas then stands in the middle.
+    const int width = eng::BrowserPage::WindowWidth(), height = eng::BrowserPage::WindowHeight();
+    if (width != g.windowWidth || height != g.windowHeight) {
+        g.windowWidth = width;
+        g.windowHeight = height;
+        g.platform->SetWindowSize(width, height);
+    }
     g.platform->PumpEvents();
     const int steps = g.app->Advance((begin - g.last) / 1000.0);
     g.last = begin;
     if (steps > 0) {
+        eng::BrowserPage::FitCanvas(g.app->GetScreen().Width(), g.app->GetScreen().Height());
         g.platform->RenderFrame();
         g.framesDrawn += 1.0;
         eng::BrowserPage::SetWindowValue("solitaireFrames", g.framesDrawn);
@@ -138,8 +149,9 @@ std::string RectOf(eng::Application& app, const std::string& path) {
     if (!go || !go->ActiveInHierarchy()) return "null";
     const eng::Rect r = go->Transform()->WorldRect();
     const float screenH = float(app.GetScreen().Height());
-    return fmt::format(R"({{"x":{:.1f},"y":{:.1f},"w":{:.1f},"h":{:.1f}}})", r.x, screenH - (r.y + r.height), r.width,
-                       r.height);
+    // In the game screen's pixels with its size; the page's wrapper turns them into the page's.
+    return fmt::format(R"({{"x":{:.1f},"y":{:.1f},"w":{:.1f},"h":{:.1f},"sw":{},"sh":{}}})", r.x, screenH - (r.y + r.height),
+                       r.width, r.height, app.GetScreen().Width(), app.GetScreen().Height());
 }
 
 std::string GameState(eng::Application& app) {

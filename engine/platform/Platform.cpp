@@ -116,6 +116,10 @@ void Platform::ApplyOrientationLock() {
     m_app.GetScreen().SetSize(h, w);
 }
 
+void Platform::SetWindowSize(int width, int height) {
+    if (m_window && width > 0 && height > 0) SDL_SetWindowSize(static_cast<SDL_Window*>(m_window), width, height);
+}
+
 void Platform::PumpEvents() {
     if (m_headless) return;
     Input& input = m_app.GetInput();

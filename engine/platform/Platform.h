@@ -61,6 +61,9 @@ public:
     // The window (or the off-screen surface) is turned, width and height swapped, to follow an
     // orientation lock.
     void ApplyOrientationLock();
+    // Gives the window a new size (a browser page whose window was resized); the screen follows
+    // through the window's size event.
+    void SetWindowSize(int width, int height);
 
     static std::string Version();
     // The default window for a screen whose usable area is `usableW` x `usableH` (see above).

@@ -12,6 +12,7 @@ int solitaire_storage_ready();
 void solitaire_storage_persist();
 void solitaire_storage_flush();
 char* solitaire_query_parameter(const char* name);
+void solitaire_fit_canvas(int width, int height);
 int solitaire_window_width();
 int solitaire_window_height();
 void solitaire_set_window_value(const char* name, double value);
@@ -45,6 +46,8 @@ std::string BrowserPage::QueryParameter(std::string_view name) {
     std::free(value);
     return out;
 }
+
+void BrowserPage::FitCanvas(int width, int height) { solitaire_fit_canvas(width, height); }
 
 int BrowserPage::WindowWidth() { return solitaire_window_width(); }
 int BrowserPage::WindowHeight() { return solitaire_window_height(); }

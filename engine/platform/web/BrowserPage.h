@@ -26,6 +26,8 @@ public:
 
     // A value of the page's URL query (`?seed=7` -> "7"), empty when absent.
     static std::string QueryParameter(std::string_view name);
+    // Shows the canvas whole in the window, centred, in the shape `width` x `height`.
+    static void FitCanvas(int width, int height);
     // The page's inner size in CSS pixels.
     static int WindowWidth();
     static int WindowHeight();

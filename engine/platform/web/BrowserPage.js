@@ -73,6 +73,24 @@ mergeInto(LibraryManager.library, {
     return out;
   },
 
+  // The canvas shown whole and centred in the window, in the game screen's shape (a game locked
+  // to portrait in a landscape window stands upright in the middle). Input follows the canvas box.
+  solitaire_fit_canvas: function(width, height) {
+    var canvas = Module['canvas'];
+    if (!canvas || width <= 0 || height <= 0) return;
+    var ww = window.innerWidth, wh = window.innerHeight;
+    var scale = Math.min(ww / width, wh / height);
+    var w = Math.floor(width * scale), h = Math.floor(height * scale);
+    var key = w + 'x' + h + '@' + ww + 'x' + wh;
+    if (canvas.solitaireFit === key) return;
+    canvas.solitaireFit = key;
+    canvas.style.position = 'absolute';
+    canvas.style.width = w + 'px';
+    canvas.style.height = h + 'px';
+    canvas.style.left = Math.floor((ww - w) / 2) + 'px';
+    canvas.style.top = Math.floor((wh - h) / 2) + 'px';
+  },
+
   solitaire_window_width: function() { return window.innerWidth | 0; },
   solitaire_window_height: function() { return window.innerHeight | 0; },
   solitaire_set_window_value: function(namePtr, value) { window[UTF8ToString(namePtr)] = value; },
