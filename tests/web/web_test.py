@@ -120,9 +120,8 @@ class Run:
         rect = self.query(f"rect {path}")
         if rect is None:
             raise Failure(f"the page has no '{path}' on screen")
-        left, top = self.page.evaluate(
-            "(() => { const r = document.querySelector('canvas').getBoundingClientRect(); return [r.left, r.top]; })()")
-        return left + rect["x"] + rect["w"] / 2, top + rect["y"] + rect["h"] / 2
+        # In the page's CSS pixels, wherever the canvas stands.
+        return rect["x"] + rect["w"] / 2, rect["y"] + rect["h"] / 2
 
     def wait_state_change(self, before, what, timeout=10):
         end = time.monotonic() + timeout
