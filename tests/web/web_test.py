@@ -86,7 +86,7 @@ class Run:
                 break
         with open(os.path.join(self.web, name), "wb") as f:
             f.write(shot_bytes)
-        beside = f"{what.replace(' ', '-')}-{name}"
+        beside = f"beside-{what.replace(' ', '-')}-{name}"
         images.write_png(os.path.join(self.o.work_dir, beside), images.side_by_side(reference, shot))
         print(f"  {name}: page against {what}: {difference}")
         if difference.mean > limit or difference.changed_cells > MAX_CHANGED_CELLS:
