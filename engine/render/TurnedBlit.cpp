@@ -47,6 +47,12 @@ void DrawTurned(const PixelView& dst, PixelBox clip, const PixelView& src, const
     clip.y1 = std::min({clip.y1, dst.height, int(std::ceil(maxY)) + 1});
     if (clip.x0 >= clip.x1 || clip.y0 >= clip.y1) return;
 
+    // A turned walk reads the picture across its rows, which the hardware does not prefetch: ask
+    // for all of it in order first (a card is about 100 KB, and the win show turns 52 of them).
+    for (int y = 0; y < src.height; ++y) {
+        const std::uint32_t* line = src.pixels + std::ptrdiff_t(y) * src.pitch;
+        for (int x = 0; x < src.width; x += 16) __builtin_prefetch(line + x);
+    }
     const bool modulate = tint.r != 255 || tint.g != 255 || tint.b != 255;
     for (int y = clip.y0; y < clip.y1; ++y) {
         // At the pixel's centre.
