@@ -441,7 +441,9 @@ BatchOutcome BatchRun::Run() {
     }
 
     m_nextIndex = m_committed.load();
-    m_window = 64LL * threads;
+    // Deals measured past the last one a batch keeps are wasted: 64 a thread spent about a third
+    // more CPU on 13 threads than on one; 16 a thread keeps that near a tenth without stalls.
+    m_window = 16LL * threads;
     m_slots = std::make_unique<Slot[]>(static_cast<std::size_t>(m_window));
     std::vector<std::thread> pool;
     for (unsigned w = 0; w < threads; ++w) pool.emplace_back([this] { Worker(); });
