@@ -131,9 +131,8 @@ bool AllHome(const DeskData& desk) {
 
 namespace {
 
-// Deals `cards` in order: the first `talon` to the stock and waste, the rest over the first
-// `used` piles at random, each pile's last card face up.
-void Deal(solver::SolverRng& rng, DeskData& desk, const std::vector<int>& cards, int talon, int used) {
+// The first `talon` of `cards` to the waste (a random share) and the stock; returns how many it took.
+std::size_t DealTalon(solver::SolverRng& rng, DeskData& desk, const std::vector<int>& cards, int talon) {
     std::size_t next = 0;
     const int waste = talon > 0 ? rng.Range(talon + 1) : 0;
     for (int k = 0; k < talon; ++k) {
@@ -144,6 +143,12 @@ void Deal(solver::SolverRng& rng, DeskData& desk, const std::vector<int>& cards,
             desk.Stock.emplace_back(id, cardStatus::inStock, Location::Stock, static_cast<int>(desk.Stock.size()));
         }
     }
+    return next;
+}
+
+// `cards` from `next` on over the first `used` piles at random (over what they hold), each
+// pile's last card face up.
+void DealPiles(solver::SolverRng& rng, DeskData& desk, const std::vector<int>& cards, std::size_t next, int used) {
     while (next < cards.size()) {
         desk.Piles[static_cast<std::size_t>(rng.Range(used))]._list.emplace_back(cards[next++], cardStatus::unshowedInPlie, 0, 0);
     }
@@ -155,6 +160,12 @@ void Deal(solver::SolverRng& rng, DeskData& desk, const std::vector<int>& cards,
             pile[j].status = j + 1 == pile.size() ? cardStatus::topOfPile : cardStatus::unshowedInPlie;
         }
     }
+}
+
+// Deals `cards` in order: the first `talon` to the stock and waste, the rest over the first
+// `used` piles at random, each pile's last card face up.
+void Deal(solver::SolverRng& rng, DeskData& desk, const std::vector<int>& cards, int talon, int used) {
+    DealPiles(rng, desk, cards, DealTalon(rng, desk, cards, talon), used);
 }
 
 } // namespace
@@ -194,7 +205,6 @@ DeskData RandomPosition(solver::SolverRng& rng, int left, bool buryNext) {
         for (int r = home; r < 13; ++r) rest.push_back(r * 4 + s);
     }
     for (std::size_t i = rest.size(); i > 1; --i) std::swap(rest[i - 1], rest[static_cast<std::size_t>(rng.Range(static_cast<int>(i)))]);
-    int buried = 0;
     if (buryNext) {
         // The lowest card of each suit still out goes under a pile of its own, with a card on it.
         std::vector<int> next;
@@ -210,37 +220,15 @@ DeskData RandomPosition(solver::SolverRng& rng, int left, bool buryNext) {
                 desk.Piles[k]._list.emplace_back(next[k], cardStatus::unshowedInPlie, 0, 0);
                 desk.Piles[k]._list.emplace_back(others[k], cardStatus::unshowedInPlie, 0, 0);
             }
-            buried = static_cast<int>(next.size());
             rest.assign(others.begin() + static_cast<std::ptrdiff_t>(next.size()), others.end());
         }
     }
-    (void)buried;
     // About a third to the stock and waste, the rest over the piles.
     const int talon = rng.Range(static_cast<int>(rest.size()) / 2 + 1);
-    std::size_t next = 0;
-    const int waste = talon > 0 ? rng.Range(talon + 1) : 0;
-    for (int k = 0; k < talon; ++k) {
-        const int id = rest[next++];
-        if (k < waste) {
-            desk.Waste.emplace_back(id, cardStatus::inWaste, Location::Waste, static_cast<int>(desk.Waste.size()));
-        } else {
-            desk.Stock.emplace_back(id, cardStatus::inStock, Location::Stock, static_cast<int>(desk.Stock.size()));
-        }
-    }
+    const std::size_t next = DealTalon(rng, desk, rest, talon);
     // Few piles in use, so that cards bury each other and some positions are lost.
     const int used = 1 + rng.Range(4);
-    while (next < rest.size()) {
-        auto& pile = desk.Piles[static_cast<std::size_t>(rng.Range(used))]._list;
-        pile.emplace_back(rest[next++], cardStatus::unshowedInPlie, 0, 0);
-    }
-    for (int p = 0; p < 7; ++p) {
-        auto& pile = desk.Piles[static_cast<std::size_t>(p)]._list;
-        for (std::size_t j = 0; j < pile.size(); ++j) {
-            pile[j].LocationCode = p;
-            pile[j].index = static_cast<int>(j);
-            pile[j].status = j + 1 == pile.size() ? cardStatus::topOfPile : cardStatus::unshowedInPlie;
-        }
-    }
+    DealPiles(rng, desk, rest, next, used);
     return desk;
 }
 
