@@ -2,16 +2,15 @@
 // The browser owns the loop: every animation frame runs the fixed steps that are due and draws.
 // The data folder lives in the browser's storage and is read before the game starts; the page's
 // console and a few window values tell a driver when the table is dealt and how long frames take.
+#include "engine/core/Activity.h"
 #include "engine/core/Application.h"
 #include "engine/core/Folders.h"
 #include "engine/core/Log.h"
-#include "engine/core/BusyRegistry.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/web/BrowserPage.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/RectTransform.h"
-#include "engine/tween/TweenManager.h"
 #include "engine/ui/PointerRouter.h"
 #include "session/GameStates.h"
 #include "session/MainScene.h"
@@ -58,11 +57,6 @@ long long SeedFromQuery() {
         return -1;
     }
     return seed;
-}
-
-bool Settled(eng::Application& app) {
-    const eng::TweenManager* tweens = app.FindService<eng::TweenManager>();
-    return !app.GetInput().HasQueued() && (!tweens || !tweens->AnyRunning()) && !eng::BusyRegistry::Of(app).AnyBusy();
 }
 
 void Start(BrowserGame& g) {
@@ -131,7 +125,7 @@ void Frame(BrowserGame& g) {
         g.workMs += eng::BrowserPage::Now() - begin;
         g.workFrames += 1;
     }
-    if (!g.ready && g.app->Scenes().FindObjectOfType<GameManager>() && Settled(*g.app)) {
+    if (!g.ready && g.app->Scenes().FindObjectOfType<GameManager>() && eng::Activity::Settled(*g.app)) {
         g.ready = true;
         const double at = eng::BrowserPage::Now();
         eng::BrowserPage::SetWindowValue("solitaireReadyMs", at);

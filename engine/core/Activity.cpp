@@ -29,4 +29,9 @@ FrameDue Activity::NextFrameDue(Application& app) {
     return due;
 }
 
+bool Activity::Settled(Application& app) {
+    const TweenManager* tweens = app.FindService<TweenManager>();
+    return !app.GetInput().HasQueued() && (!tweens || !tweens->AnyRunning()) && !BusyRegistry::Of(app).AnyBusy();
+}
+
 } // namespace eng

@@ -20,6 +20,9 @@ struct FrameDue {
 class Activity {
 public:
     static FrameDue NextFrameDue(Application& app);
+    // No input waiting, no tween playing and nothing registered as busy: what a script's settle
+    // and a page's "table ready" wait for.
+    static bool Settled(Application& app);
 };
 
 } // namespace eng

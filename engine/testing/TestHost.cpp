@@ -1,11 +1,12 @@
 #include "engine/testing/TestHost.h"
 
+#include "engine/core/Activity.h"
+
 #include "engine/core/BusyRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/scene/GameObject.h"
-#include "engine/tween/TweenManager.h"
 #include "engine/ui/PointerRouter.h"
 
 #include <algorithm>
@@ -48,13 +49,7 @@ bool TestHost::WaitUntil(const std::function<bool()>& condition, int maxFrames) 
 }
 
 bool TestHost::WaitUntilSettled(int maxFrames) {
-    const bool settled = WaitUntil(
-        [this] {
-            const TweenManager* tweens = m_app->FindService<TweenManager>();
-            return !m_app->GetInput().HasQueued() && (!tweens || !tweens->AnyRunning()) &&
-                   !BusyRegistry::Of(*m_app).AnyBusy();
-        },
-        maxFrames);
+    const bool settled = WaitUntil([this] { return Activity::Settled(*m_app); }, maxFrames);
     Step();
     if (!settled) {
         std::string busy;
