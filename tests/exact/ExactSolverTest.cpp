@@ -6,10 +6,13 @@
 #include "tests/exact/ExactTestSupport.h"
 
 #include "rules/GamePlayTool.h"
+#include "rules/LocationCodes.h"
 #include "rules/RulesJson.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -22,6 +25,23 @@ using exact::Verdict;
 bool Full() {
     const char* v = std::getenv("SOLITAIRE_EXACT_FULL");
     return v && *v == '1';
+}
+
+// The full runs split over processes: SOLITAIRE_EXACT_SHARD=K/N takes every N-th item from K.
+struct TestShard {
+    std::size_t index = 0;
+    std::size_t count = 1;
+};
+TestShard Shard() {
+    TestShard s;
+    const char* v = std::getenv("SOLITAIRE_EXACT_SHARD");
+    unsigned k = 0;
+    unsigned n = 0;
+    if (v && std::sscanf(v, "%u/%u", &k, &n) == 2 && n > 0 && k < n) {
+        s.index = k;
+        s.count = n;
+    }
+    return s;
 }
 
 // A node budget rather than a clock, so a slow (sanitizer) build gives the same verdicts;
@@ -37,22 +57,42 @@ ExactLimits Budget(double ms, bool pruning = true) {
 
 // Every prefix of a stored winning line is winnable (its suffix proves it), so the solver must
 // never call one DEAD, must find WIN on nearly all quickly, and its first action must keep WIN.
+// The full run takes every deal; a prefix the search alone leaves undecided is solved again with
+// the rest of the stored line as its guide, and must then be WIN too.
 TEST(ExactLibrary, EveryPrefixOfAStoredLineIsWinAndTheHintKeepsIt) {
     ExactSolver solver(std::size_t{16} << 20);
+    const TestShard shard = Full() ? Shard() : TestShard{};
     for (int draw : {1, 3}) {
-        const auto deals = exacttest::LoadLibrary(draw, 7, Full() ? 1 : 1201, Full() ? 100000 : 2);
+        const auto deals = exacttest::LoadLibrary(draw, Full() ? shard.index : 7, Full() ? shard.count : 1201, Full() ? 100000 : 2);
         ASSERT_FALSE(deals.empty());
         int solved = 0;
+        int guided = 0;
         int total = 0;
+        int hints = 0;
+        int hintsWin = 0;
         for (const auto& deal : deals) {
+            const auto guide = Full() ? exact::GuideFromLine(deal.deck, deal.moves, draw == 1) : std::vector<exact::ExactGuideStep>{};
+            std::size_t guideAt = 0;  // the guide's steps of the stored moves before prefix k
             for (std::size_t k = 0; k < deal.desks.size(); ++k) {
+                if (k > 0 && deal.moves[k - 1].to.LocationCode != Location::Waste) ++guideAt;
                 const ExactRules rules{draw == 1, false, 0};
-                const auto r = solver.Solve(deal.desks[k], rules, Budget(Full() ? 10000 : 300));
+                auto r = solver.Solve(deal.desks[k], rules, Budget(Full() ? 10000 : 300));
                 ++total;
                 ASSERT_NE(r.verdict, Verdict::Dead) << deal.path << " prefix " << k;
                 ASSERT_TRUE(r.error.empty()) << deal.path << " prefix " << k << ": " << r.error;
+                if (r.verdict == Verdict::Win) {
+                    ++solved;
+                } else if (Full()) {
+                    const std::vector<exact::ExactGuideStep> rest(guide.begin() + static_cast<std::ptrdiff_t>(std::min(guideAt, guide.size())),
+                                                                  guide.end());
+                    auto limits = Budget(10000);
+                    limits.guide = &rest;
+                    r = solver.Solve(deal.desks[k], rules, limits);
+                    ASSERT_EQ(r.verdict, Verdict::Win) << deal.path << " prefix " << k << " with the stored line as guide";
+                    ASSERT_TRUE(r.error.empty()) << deal.path << " prefix " << k << ": " << r.error;
+                    ++guided;
+                }
                 if (r.verdict != Verdict::Win) continue;
-                ++solved;
                 if (r.line.empty()) continue;
                 // The hinted action, played through the rules core, keeps the desk winnable.
                 DeskData after = deal.desks[k];
@@ -60,9 +100,14 @@ TEST(ExactLibrary, EveryPrefixOfAStoredLineIsWinAndTheHintKeepsIt) {
                 ASSERT_TRUE(exact::ApplyAction(after, rules, reroll, r.line.front()));
                 const auto next = solver.Solve(after, rules, Budget(Full() ? 10000 : 300));
                 ASSERT_NE(next.verdict, Verdict::Dead) << deal.path << " after the hint at prefix " << k;
+                ++hints;
+                if (next.verdict == Verdict::Win) ++hintsWin;
             }
         }
         EXPECT_GE(solved * 100, total * 95) << "draw " << draw << ": " << solved << " of " << total;
+        std::printf("draw %d: %zu deals, %d prefixes: %d WIN by search alone, %d WIN with the stored line as guide; after %d hints "
+                    "none DEAD, %d WIN\n",
+                    draw, deals.size(), total, solved, guided, hints, hintsWin);
     }
 }
 
@@ -72,16 +117,27 @@ TEST(ExactRulesOrder, StricterRulesNeverWinMore) {
     ExactSolver solver(std::size_t{16} << 20);
     solver::SolverRng rng(18);
     int checked = 0;
+    int deals = 0;
+    int wins[4] = {};
+    int deads[4] = {};
+    const TestShard shard = Full() ? Shard() : TestShard{};
     for (int n = 0; n < (Full() ? 2000 : 24); ++n) {
         std::vector<int> deck(52);
         for (int i = 0; i < 52; ++i) deck[static_cast<std::size_t>(i)] = i;
         for (std::size_t i = 51; i > 0; --i) std::swap(deck[i], deck[static_cast<std::size_t>(rng.Range(static_cast<int>(i + 1)))]);
+        if (static_cast<std::size_t>(n) % shard.count != shard.index) continue;  // the deck is drawn all the same, so shards split one sample
         const DeskData desk = GamePlayTool::MakeDeskData(deck);
         const double ms = Full() ? 2000 : 40;
         const auto d1 = solver.Solve(desk, {true, false, 0}, Budget(ms));
         const auto d3 = solver.Solve(desk, {false, false, 0}, Budget(ms));
         const auto v1 = solver.Solve(desk, {true, true, 0}, Budget(ms));
         const auto v3 = solver.Solve(desk, {false, true, 0}, Budget(ms));
+        ++deals;
+        for (int i = 0; i < 4; ++i) {
+            const Verdict v = std::array{d1.verdict, d3.verdict, v1.verdict, v3.verdict}[static_cast<std::size_t>(i)];
+            wins[i] += v == Verdict::Win;
+            deads[i] += v == Verdict::Dead;
+        }
         if (d3.verdict == Verdict::Win) {
             EXPECT_NE(d1.verdict, Verdict::Dead) << "deal " << n;
         }
@@ -107,6 +163,8 @@ TEST(ExactRulesOrder, StricterRulesNeverWinMore) {
         }
     }
     EXPECT_GT(checked, 0);
+    std::printf("draw one / three / Vegas one / Vegas three: WIN %d %d %d %d, DEAD %d %d %d %d of %d deals\n", wins[0], wins[1],
+                wins[2], wins[3], deads[0], deads[1], deads[2], deads[3], deals);
 }
 
 // The verdict of the full solver equals a plain search over the rules core's records on small
