@@ -24,6 +24,13 @@ expect_fail "runs" "$TOOL" generate --draw 1 --runs -5 --out "$WORK/out"
 expect_fail "layout cell 7" "$TOOL" layout "$DATA/bad_layout.txt" --out "$WORK/out"
 expect_fail "replay" "$TOOL" replay "$DATA/bad_layout.txt" --draw 1
 
+# The game's commands are handed to solitaire-tool-game beside the tool: listed in its help,
+# their own help under the tool's name, and a clear error when that program is missing.
+"$TOOL" --help | grep -q "gui" || { echo "the tool's help does not list the game's commands"; fail=1; }
+"$TOOL" gui --help | grep -q "solitaire-tool gui" || { echo "gui --help was not handed over under the tool's name"; fail=1; }
+mkdir "$WORK/alone" && cp "$TOOL" "$WORK/alone/"
+expect_fail "solitaire-tool-game" "$WORK/alone/$(basename "$TOOL")" rules
+
 # Input it can trust: each bad input is refused with a clear error, at once (no hang, no crash,
 # no unbounded memory), and writes nothing. One row: expected text in the error | command.
 mkfifo "$WORK/fifo"
