@@ -304,11 +304,25 @@ std::string PackLibrary(const fs::path& root, const fs::path& library, int* pack
             return "cannot write " + file.string();
         }
     }
-    // Files of the old library that pack does not make (notes, art) move over unchanged.
+    // Files of the old library that pack does not make (notes, art) move over unchanged; the
+    // exact solver's verdicts name deals, so they move over only while their draw's deals stay
+    // the same bytes (else they would describe other deals under the old names).
+    auto sameResults = [&](const std::string& certifyName) {
+        const std::string results = "results_draw" + certifyName.substr(std::string("certify_draw").size());
+        auto old = eng::FileIO::ReadText(target / results);
+        for (const auto& [relative, contents] : plan.files) {
+            if (relative == fs::path(results)) return old && *old == contents;
+        }
+        return false;
+    };
     if (fs::is_directory(target, ec)) {
         for (const auto& entry : fs::directory_iterator(target, ec)) {
             const std::string name = entry.path().filename().string();
             if (name == "1" || name == "3" || (name.starts_with("results_draw") && name.ends_with(".jsonl.xz"))) continue;
+            if (name.starts_with("certify_draw") && name.ends_with(".jsonl.xz") && !sameResults(name)) {
+                eng::Log::Warning("pack: {} left out: its draw's deals changed; run solitaire-tool certify again", name);
+                continue;
+            }
             fs::copy(entry.path(), fresh / name, fs::copy_options::recursive, ec);
             if (ec) {
                 fs::remove_all(fresh, ec);

@@ -95,6 +95,13 @@ for f in $files $(find "$WORK/good/DeskData/1" -name '*.json'); do "$TOOL" repla
 first=$(find "$WORK/good/DeskData" -name '*.json' | head -1)
 cp "$first" "$first.tmp"
 "$TOOL" pack --from "$WORK/good" --library "$WORK/lib" 2>/dev/null || { echo "pack of a tree with a cut-off write failed"; fail=1; }
+# The exact solver's verdicts move over only while their draw's deals stay the same.
+"$TOOL" pack --from "$WORK/good" --library "$WORK/lib2" 2>/dev/null && echo verdicts > "$WORK/lib2/certify_draw1.jsonl.xz"
+"$TOOL" pack --from "$WORK/good" --library "$WORK/lib2" 2>/dev/null
+[ -e "$WORK/lib2/certify_draw1.jsonl.xz" ] || { echo "a re-pack of the same deals dropped their verdicts"; fail=1; }
+cp -r "$WORK/good" "$WORK/fewer" && rm "$(find "$WORK/fewer/DeskData/1" -name '*.json' | head -1)"
+"$TOOL" pack --from "$WORK/fewer" --library "$WORK/lib2" 2>/dev/null
+[ -e "$WORK/lib2/certify_draw1.jsonl.xz" ] && { echo "verdicts of other deals survived a re-pack"; fail=1; }
 before=$(cd "$WORK/lib" && find . -type f | sort | xargs md5sum)
 echo '{"DeskCode":[1,2,3]}' > "$(dirname "$first")/desk3_9999999_0.json"
 expect_fail "permutation" "$TOOL" pack --from "$WORK/good" --library "$WORK/lib"
