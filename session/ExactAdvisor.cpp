@@ -156,15 +156,20 @@ void ExactAdvisor::OnDeskChanged(const DeskData& desk) {
             return;
         }
     }
+    // Off the line: its moves are still the best first guesses for the new desk (most of a win
+    // survives one move elsewhere), so the search tries them first.
+    std::vector<exact::ExactGuideStep> guide;
+    if (m_now.verdict == exact::Verdict::Win && !m_now.line.empty()) guide = exact::GuideFromActions(m_now.desk, Rules(), m_now.line);
     m_now = Analysis{};
     m_now.desk = desk;
     m_hintWanted = false;
     RefreshIndicator();
-    Analyse(desk);
+    Analyse(desk, std::move(guide));
 }
 
-void ExactAdvisor::Analyse(const DeskData& desk) {
+void ExactAdvisor::Analyse(const DeskData& desk, std::vector<exact::ExactGuideStep> guide) {
     ExactWorker::Job job;
+    job.guide = std::move(guide);
     job.desk = desk;
     job.rules = Rules();
     job.budgetMs = analyseBudgetMs;

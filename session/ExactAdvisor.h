@@ -76,7 +76,7 @@ private:
     exact::ExactRules Rules() const;
     std::unordered_set<int> SeenStockCards() const;
     void OnDeskChanged(const DeskData& desk);
-    void Analyse(const DeskData& desk);
+    void Analyse(const DeskData& desk, std::vector<exact::ExactGuideStep> guide = {});
     void OnDone(ExactWorker::Done done);
     void ShowHint();
     void ShowLost();

@@ -51,15 +51,20 @@ void ExactWorker::Cancel() {
     m_busy = false;
 }
 
+exact::ExactLimits ExactWorker::LimitsOf(const Job& job) {
+    exact::ExactLimits limits;
+    limits.budgetMs = job.budgetMs;
+    limits.cancel = &m_cancel;
+    if (!job.guide.empty()) limits.guide = &job.guide;  // the job outlives its search
+    return limits;
+}
+
 ExactWorker::Done ExactWorker::RunJob(const Job& job, std::uint64_t id) {
     Done done;
     done.id = id;
     if (job.visible) done.noMoreMoves = exact::NoMoreMoves(job.desk, job.rules, job.seen);
     if (job.solve && !m_cancel.load()) {
-        exact::ExactLimits limits;
-        limits.budgetMs = job.budgetMs;
-        limits.cancel = &m_cancel;
-        done.result = m_solver->Solve(job.desk, job.rules, limits);
+        done.result = m_solver->Solve(job.desk, job.rules, LimitsOf(job));
         done.solved = true;
     }
     return done;
@@ -100,10 +105,7 @@ std::optional<ExactWorker::Done> ExactWorker::Poll(double sliceMs) {
         m_slicingStarted = true;
         m_slicingNoMore = m_slicing->visible && exact::NoMoreMoves(m_slicing->desk, m_slicing->rules, m_slicing->seen);
         if (m_slicing->solve) {
-            exact::ExactLimits limits;
-            limits.budgetMs = m_slicing->budgetMs;
-            limits.cancel = &m_cancel;
-            m_solver->Begin(m_slicing->desk, m_slicing->rules, limits);
+            m_solver->Begin(m_slicing->desk, m_slicing->rules, LimitsOf(*m_slicing));
         }
     }
     bool finished = !m_slicing->solve || m_solver->Finished();

@@ -17,6 +17,7 @@
 #include <optional>
 #include <thread>
 #include <unordered_set>
+#include <vector>
 
 class ExactWorker {
 public:
@@ -27,6 +28,7 @@ public:
         bool solve = true;             // decide the desk
         bool visible = false;          // and first check "no more moves" on what the player sees
         std::unordered_set<int> seen;  // the stock cards the player has seen
+        std::vector<exact::ExactGuideStep> guide;  // moves to try first: the last win's, after the player left it
     };
     struct Done {
         std::uint64_t id = 0;
@@ -52,6 +54,7 @@ public:
 
 private:
     void Loop();
+    exact::ExactLimits LimitsOf(const Job& job);
     Done RunJob(const Job& job, std::uint64_t id);
 
     const bool m_sliced;

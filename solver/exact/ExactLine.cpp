@@ -176,25 +176,51 @@ ReplayReport ReplayActions(const DeskData& desk, const ExactRules& rules, const 
     return report;
 }
 
+namespace {
+
+// The guide step of a card move on `desk` (before it is made); false for a move to no pile or
+// foundation.
+bool StepOf(const DeskData& desk, const MoveData& m, ExactGuideStep& step) {
+    const int to = m.to.LocationCode;
+    step = ExactGuideStep{};
+    step.card = m.from.ID;
+    if (Location::IsPile(to)) {
+        const auto& pile = desk.Piles[static_cast<std::size_t>(to)]._list;
+        step.onto = pile.empty() ? ExactGuideStep::GuideEmpty : pile.back().ID;
+        return true;
+    }
+    return Location::IsFoundation(to);
+}
+
+} // namespace
+
 std::vector<ExactGuideStep> GuideFromLine(const std::vector<std::int32_t>& deckCode, const std::vector<MoveData>& moves,
                                           bool draw1) {
     std::vector<ExactGuideStep> steps;
     GamePlayTool replay;
     replay.LoadReplay(deckCode, moves);
     for (const auto& m : moves) {
-        const int to = m.to.LocationCode;
-        if (to != Location::Waste) {
+        if (m.to.LocationCode != Location::Waste) {
             ExactGuideStep step;
-            step.card = m.from.ID;
-            if (Location::IsPile(to)) {
-                const auto& pile = replay.runtimeDeskdata.Piles[static_cast<std::size_t>(to)]._list;
-                step.onto = pile.empty() ? ExactGuideStep::GuideEmpty : pile.back().ID;
-            } else if (!Location::IsFoundation(to)) {
-                break;
-            }
+            if (!StepOf(replay.runtimeDeskdata, m, step)) break;
             steps.push_back(step);
         }
         if (!replay.ReplayStep(m, draw1)) break;
+    }
+    return steps;
+}
+
+std::vector<ExactGuideStep> GuideFromActions(const DeskData& desk, const ExactRules& rules, const std::vector<ExactAction>& line) {
+    std::vector<ExactGuideStep> steps;
+    DeskData d = desk;
+    int reroll = rules.rerollCount;
+    for (const auto& a : line) {
+        ExactGuideStep step;
+        if (!a.stock) {
+            if (!StepOf(d, a.move, step)) break;
+            steps.push_back(step);
+        }
+        if (!ApplyAction(d, rules, reroll, a)) break;
     }
     return steps;
 }

@@ -39,6 +39,11 @@ ReplayReport ReplayActions(const DeskData& desk, const ExactRules& rules, const 
 std::vector<ExactGuideStep> GuideFromLine(const std::vector<std::int32_t>& deckCode, const std::vector<MoveData>& moves,
                                           bool draw1);
 
+// The card moves of a line of actions from `desk` (a win the search found), as guide steps: after
+// the player leaves the line, the next search tries its moves first. Stops at the first action
+// that does not fit.
+std::vector<ExactGuideStep> GuideFromActions(const DeskData& desk, const ExactRules& rules, const std::vector<ExactAction>& line);
+
 // One action applied through the rules core (`rerollCount` follows the game's counter).
 bool ApplyAction(DeskData& desk, const ExactRules& rules, int& rerollCount, const ExactAction& action,
                  std::string* why = nullptr);

@@ -242,6 +242,15 @@ TEST(ExactLibrary, TheStoredLineGuidesTheSearchToAWin) {
             const auto r = solver.Solve(deal.desks[0], rules, limits);
             ASSERT_EQ(r.verdict, Verdict::Win) << deal.path << " in " << r.nodes << " positions";
             EXPECT_TRUE(exact::ReplayActions(deal.desks[0], rules, r.line).won) << deal.path;
+            // The game's guide after the player leaves a line: the search's own win, as steps,
+            // leads a search of the desk one move further on as quickly.
+            const auto own = exact::GuideFromActions(deal.desks[0], rules, r.line);
+            DeskData after = deal.desks[0];
+            int reroll = 0;
+            ASSERT_TRUE(exact::ApplyAction(after, rules, reroll, r.line.front()));
+            limits.guide = &own;
+            const auto next = solver.Solve(after, rules, limits);
+            EXPECT_EQ(next.verdict, Verdict::Win) << deal.path << " in " << next.nodes << " positions";
         }
     }
 }
