@@ -52,6 +52,7 @@ bool ExactSolver::Begin(const DeskData& desk, const ExactRules& rules, const Exa
     m_gen.draw1 = rules.draw1;
     m_gen.recycleLimit = rules.vegas ? (rules.draw1 ? 0 : 2) : 255;
     m_gen.pruning = limits.pruning;
+    m_wasteMatters = !(rules.draw1 && !rules.vegas) || !limits.pruning;
     m_gen.shuffle = 0;
     m_table.NewSearch();
     m_path.clear();
@@ -121,7 +122,7 @@ void ExactSolver::Generate(Frame& f) {
 
 bool ExactSolver::Push(const ExactState& s, const ExactMove* via, std::uint32_t safeBegin, std::uint16_t guideAt,
                        bool& lost) {
-    const ExactState::Key key = s.CanonicalKey();
+    const ExactState::Key key = s.CanonicalKey(m_wasteMatters);
     lost = false;
     if (m_path.count(PathKey(key))) return false;
     const auto seen = m_table.Insert(key);

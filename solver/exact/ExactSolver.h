@@ -72,6 +72,7 @@ private:
     ExactRules m_rules;
     ExactLimits m_limits;
     MoveGenOptions m_gen;
+    bool m_wasteMatters = true;  // false in draw-one with unlimited turn-overs: see ExactState::CanonicalKey
     ExactResult m_result;
     std::uint64_t m_runNodes = 0;   // positions expanded in this run
     std::uint64_t m_runBudget = 0;  // its allowance (0: no restarts)

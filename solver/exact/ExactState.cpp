@@ -3,6 +3,7 @@
 #include "rules/DeskCheck.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace exact {
 
@@ -36,11 +37,12 @@ std::uint64_t SplitMix(std::uint64_t x) {
 }
 
 struct Sink {
+    Sink(ExactMove* o, int c, std::uint64_t sh) : out(o), cap(c), shuffle(sh) {}
     ExactMove* out;
     int cap;
     std::uint64_t shuffle = 0;
     int count = 0;
-    int prio[256] = {};
+    int prio[256];  // written by Add before Sort reads it
     void Add(const ExactMove& m, int p) {
         if (count >= cap || count >= 256) return;
         out[count] = m;
@@ -65,29 +67,73 @@ struct Sink {
     }
 };
 
-// Where a card can go in the piles: the piles whose top takes it, and the first empty pile for a
-// King (every empty pile is the same position).
-template <class F>
-void ForPileTargets(const ExactState& s, int card, int srcPile, F&& f) {
-    bool emptyDone = false;
-    for (int q = 0; q < 7; ++q) {
-        if (q == srcPile) continue;
-        if (s.len[q] == 0) {
-            if (IsKing(card) && !emptyDone) {
-                emptyDone = true;
-                f(q);
+// Where a card can go in the piles: the piles whose top takes it (in pile order), and the first
+// empty pile for a King (every empty pile is the same position). Worked out once a position: the
+// pile each top card lies on, so a card looks up the two cards it fits on instead of every pile.
+class PileTargets {
+public:
+    explicit PileTargets(const ExactState& s) {
+        std::memset(m_pileOfTop, -1, sizeof m_pileOfTop);
+        for (int q = 6; q >= 0; --q) {
+            if (s.len[q] == 0) {
+                m_firstEmpty = q;
+            } else {
+                m_pileOfTop[s.pile[q][s.len[q] - 1]] = static_cast<std::int8_t>(q);
             }
-        } else if (Fits(card, s.pile[q][s.len[q] - 1])) {
-            f(q);
         }
     }
-}
+    template <class F>
+    void ForEach(int card, int srcPile, F&& f) const {
+        if (IsKing(card)) {
+            if (m_firstEmpty >= 0 && m_firstEmpty != srcPile) f(m_firstEmpty);
+            return;
+        }
+        const int onto = (Rank(card) + 1) * 4 + (Colour(card) == 0 ? 2 : 0);  // the two of the other colour
+        int a = m_pileOfTop[onto];
+        int b = m_pileOfTop[onto + 1];
+        if (a == srcPile) a = -1;
+        if (b == srcPile) b = -1;
+        if (a > b) std::swap(a, b);
+        if (a >= 0) f(a);
+        if (b >= 0) f(b);
+    }
+
+private:
+    std::int8_t m_pileOfTop[52];
+    int m_firstEmpty = -1;
+};
 
 std::uint64_t Mix(std::uint64_t h, std::uint64_t v) {
     h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
     h *= 0xBF58476D1CE4E5B9ull;
     return h ^ (h >> 31);
 }
+
+// Random words for the piles' hashes: a card at a height in a pile, and a face-down count; two
+// independent sets for the key's two parts.
+struct PileWords {
+    std::uint64_t card[ExactState::MaxPile][52];
+    std::uint64_t down[ExactState::MaxPile + 1];
+};
+constexpr std::array<PileWords, 2> MakePileWords() {
+    std::array<PileWords, 2> t{};
+    std::uint64_t x = 0x9E3779B97F4A7C15ull;
+    auto next = [&x] {
+        x += 0x9E3779B97F4A7C15ull;
+        std::uint64_t z = x;
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    };
+    for (auto& w : t) {
+        for (auto& height : w.card) {
+            for (auto& v : height) v = next();
+        }
+        for (auto& v : w.down) v = next();
+    }
+    return t;
+}
+constexpr std::array<PileWords, 2> kPileWords = MakePileWords();
 
 } // namespace
 
@@ -129,7 +175,21 @@ std::optional<ExactState> ExactState::FromDesk(const DeskData& desk, const Exact
     for (const auto& c : desk.Stock) s.talon[s.talonLen++] = static_cast<std::uint8_t>(c.ID);
     s.waste = static_cast<std::uint8_t>(desk.Waste.size());
     s.recycles = rules.vegas ? static_cast<std::uint8_t>(std::clamp(rules.rerollCount, 0, 3)) : 0;
+    s.Rehash();
     return s;
+}
+
+void ExactState::Rehash() {
+    for (int p = 0; p < 7; ++p) {
+        std::uint64_t a = kPileWords[0].down[down[p]];
+        std::uint64_t b = kPileWords[1].down[down[p]];
+        for (int j = 0; j < len[p]; ++j) {
+            a ^= kPileWords[0].card[j][pile[p][j]];
+            b ^= kPileWords[1].card[j][pile[p][j]];
+        }
+        pileHashA[static_cast<std::size_t>(p)] = a;
+        pileHashB[static_cast<std::size_t>(p)] = b;
+    }
 }
 
 int ExactState::DownTotal() const {
@@ -138,42 +198,49 @@ int ExactState::DownTotal() const {
     return n;
 }
 
-ExactState::Key ExactState::CanonicalKey() const {
-    // Piles in the order of their bottom cards, empty ones last.
-    std::array<std::uint8_t, 7> order{0, 1, 2, 3, 4, 5, 6};
-    auto bottom = [&](int p) { return len[p] == 0 ? 255 : pile[p][0]; };
-    std::sort(order.begin(), order.end(), [&](int x, int y) { return bottom(x) < bottom(y); });
-    std::uint64_t h1 = 0x243F6A8885A308D3ull;
-    std::uint64_t h2 = 0x13198A2E03707344ull;
-    auto feed = [&](std::uint64_t v) {
-        h1 = Mix(h1, v);
-        h2 = (h2 ^ v) * 0x100000001B3ull + 0x9E3779B9u;
-    };
-    for (int k = 0; k < 7; ++k) {
-        const int p = order[k];
-        if (len[p] == 0) break;
-        feed(static_cast<std::uint64_t>(len[p]) << 8 | down[p]);
-        // Cards packed eight to a word.
-        for (int j = 0; j < len[p]; j += 8) {
-            std::uint64_t w = 0;
-            for (int b = 0; b < 8 && j + b < len[p]; ++b) w |= static_cast<std::uint64_t>(pile[p][j + b]) << (8 * b);
-            feed(w);
-        }
+ExactState::Key ExactState::CanonicalKey(bool wasteMatters) const {
+    // The piles' hashes, each mixed, are summed: a sum does not depend on which pile holds what,
+    // so positions that differ only by that share a key without sorting the piles.
+    // (An empty pile adds the same word every time; the mix is nonlinear so that cards swapped
+    // between two piles, which change both piles' hashes by the same bits, change the sum.)
+    auto fold = [](std::uint64_t h) { return (h ^ (h >> 29)) * 0xD6E8FEB86659FD93ull; };
+    std::uint64_t a = 0;
+    std::uint64_t b = 0;
+    for (std::size_t p = 0; p < 7; ++p) {
+        a += fold(pileHashA[p]);
+        b += fold(pileHashB[p]);
     }
-    feed(static_cast<std::uint64_t>(home[0]) | static_cast<std::uint64_t>(home[1]) << 8 |
-         static_cast<std::uint64_t>(home[2]) << 16 | static_cast<std::uint64_t>(home[3]) << 24 |
-         static_cast<std::uint64_t>(waste) << 32 | static_cast<std::uint64_t>(recycles) << 40 |
-         static_cast<std::uint64_t>(talonLen) << 48);
-    return Key{h1, static_cast<std::uint32_t>(h2 ^ (h2 >> 32))};
+    const std::uint64_t rest = static_cast<std::uint64_t>(home[0]) | static_cast<std::uint64_t>(home[1]) << 8 |
+                               static_cast<std::uint64_t>(home[2]) << 16 | static_cast<std::uint64_t>(home[3]) << 24 |
+                               static_cast<std::uint64_t>(wasteMatters ? waste : 0) << 32 |
+                               static_cast<std::uint64_t>(recycles) << 40 | static_cast<std::uint64_t>(talonLen) << 48;
+    a = Mix(a, rest);
+    b = Mix(b ^ 0x082EFA98EC4E6C89ull, rest);
+    return Key{a, static_cast<std::uint32_t>(b ^ (b >> 32))};
 }
 
 void ExactState::Apply(const ExactMove& m) {
+    // The piles' hashes follow each card that leaves or joins a pile, and each turned card.
+    auto toggle = [&](int p, int height, int card) {
+        pileHashA[static_cast<std::size_t>(p)] ^= kPileWords[0].card[height][card];
+        pileHashB[static_cast<std::size_t>(p)] ^= kPileWords[1].card[height][card];
+    };
     auto uncover = [&](int p) {
-        if (len[p] > 0 && down[p] == len[p]) --down[p];
+        if (len[p] > 0 && down[p] == len[p]) {
+            const auto i = static_cast<std::size_t>(p);
+            pileHashA[i] ^= kPileWords[0].down[down[p]] ^ kPileWords[0].down[down[p] - 1];
+            pileHashB[i] ^= kPileWords[1].down[down[p]] ^ kPileWords[1].down[down[p] - 1];
+            --down[p];
+        }
     };
     switch (m.kind) {
     case ExactMove::PileToPile: {
         const int n = len[m.src] - m.srcIndex;
+        for (int k = 0; k < n; ++k) {
+            const int c = pile[m.src][m.srcIndex + k];
+            toggle(m.src, m.srcIndex + k, c);
+            toggle(m.dst, len[m.dst] + k, c);
+        }
         std::copy_n(&pile[m.src][m.srcIndex], n, &pile[m.dst][len[m.dst]]);
         len[m.dst] = static_cast<std::uint8_t>(len[m.dst] + n);
         len[m.src] = m.srcIndex;
@@ -182,6 +249,7 @@ void ExactState::Apply(const ExactMove& m) {
     }
     case ExactMove::PileToHome:
         --len[m.src];
+        toggle(m.src, len[m.src], pile[m.src][len[m.src]]);
         ++home[Suit(m.card)];
         uncover(m.src);
         break;
@@ -194,11 +262,13 @@ void ExactState::Apply(const ExactMove& m) {
         if (m.kind == ExactMove::TalonToHome) {
             ++home[Suit(m.card)];
         } else {
+            toggle(m.dst, len[m.dst], m.card);
             pile[m.dst][len[m.dst]++] = m.card;
         }
         break;
     case ExactMove::HomeToPile:
         --home[Suit(m.card)];
+        toggle(m.dst, len[m.dst], m.card);
         pile[m.dst][len[m.dst]++] = m.card;
         break;
     }
@@ -238,7 +308,8 @@ int FindSafeMove(const ExactState& s) {
 }
 
 int GenerateMoves(const ExactState& s, const MoveGenOptions& opt, ExactMove* out, int cap) {
-    Sink sink{out, cap, opt.shuffle, 0, {}};
+    Sink sink(out, cap, opt.shuffle);
+    const PileTargets targets(s);
 
     // Pile cards: the top to its foundation, any face-up card with the run on it to a pile.
     for (int p = 0; p < 7; ++p) {
@@ -257,7 +328,7 @@ int GenerateMoves(const ExactState& s, const MoveGenOptions& opt, ExactMove* out
         }
         for (int i = s.down[p]; i < n; ++i) {
             const int c = s.pile[p][i];
-            ForPileTargets(s, c, p, [&](int q) {
+            targets.ForEach(c, p, [&](int q) {
                 // A run from the bottom of a pile to an empty pile is the same position.
                 if (opt.pruning && i == 0 && s.len[q] == 0) return;
                 ExactMove m;
@@ -291,7 +362,7 @@ int GenerateMoves(const ExactState& s, const MoveGenOptions& opt, ExactMove* out
                 m.kind = ExactMove::TalonToHome;
                 sink.Add(m, TalonPrio(-850, presses));
             }
-            ForPileTargets(s, c, -1, [&](int q) {
+            targets.ForEach(c, -1, [&](int q) {
                 ExactMove pm = m;
                 pm.kind = ExactMove::TalonToPile;
                 pm.dst = static_cast<std::uint8_t>(q);
@@ -322,7 +393,7 @@ int GenerateMoves(const ExactState& s, const MoveGenOptions& opt, ExactMove* out
         const int r = s.home[suit] - 1;
         if (r <= safe[suit]) continue;
         const int c = r * 4 + suit;
-        ForPileTargets(s, c, -1, [&](int q) {
+        targets.ForEach(c, -1, [&](int q) {
             ExactMove m;
             m.kind = ExactMove::HomeToPile;
             m.src = static_cast<std::uint8_t>(suit);

@@ -39,6 +39,10 @@ struct ExactState {
     std::uint8_t talonLen = 0;
     std::uint8_t waste = 0;     // the first `waste` talon cards are the waste, the top is waste - 1
     std::uint8_t recycles = 0;  // Vegas only: the waste turnings used (RerollCount)
+    // Each pile's two hashes (its cards by position, its face-down count), kept up to date by
+    // Apply so that a key costs a few operations a pile rather than a walk over every card.
+    std::array<std::uint64_t, 7> pileHashA{};
+    std::array<std::uint64_t, 7> pileHashB{};
 
     // Reads a desk in play; nullopt (and `error`) when it breaks the desk invariants. With
     // `reducedDeck` the desk may lack cards (tests compare small decks with a plain search).
@@ -54,13 +58,18 @@ struct ExactState {
     int DownTotal() const;
 
     // A 96-bit key of the position with the piles in sorted order (two deals that differ only
-    // by which pile holds what are the same position).
+    // by which pile holds what are the same position). Without `wasteMatters` positions that
+    // differ only in how many talon cards lie in the waste share a key: in draw-one with
+    // unlimited turn-overs they have the same moves and lead to the same positions (see
+    // docs/exact-solver.md).
     struct Key {
         std::uint64_t a = 0;
         std::uint32_t b = 0;
         friend bool operator==(const Key&, const Key&) = default;
     };
-    Key CanonicalKey() const;
+    Key CanonicalKey(bool wasteMatters = true) const;
+    // Computes the piles' hashes from their cards (after the piles were written directly).
+    void Rehash();
 
     void Apply(const ExactMove& m);
 };

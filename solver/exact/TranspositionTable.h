@@ -11,7 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 namespace exact {
 
@@ -32,7 +32,7 @@ public:
     Seen Insert(const ExactState::Key& key);
     // Records that no win is reachable from this position (it was inserted in this run).
     void MarkLost(const ExactState::Key& key);
-    std::size_t Bytes() const { return m_entries.size() * sizeof(Entry); }
+    std::size_t Bytes() const { return m_count * sizeof(Entry); }
 
 private:
     struct Entry {
@@ -41,8 +41,15 @@ private:
         std::uint32_t meta = 0;  // run stamp << 1 | lost
     };
     static_assert(sizeof(Entry) == 16);
+    struct Release {
+        void operator()(Entry* p) const;
+    };
     void NextStamp();
-    std::vector<Entry> m_entries;
+    // One block aligned to a cache line a bucket and, where the system offers them, in large
+    // pages: every probe lands at random in 64 MB, and with small pages most also missed the
+    // address cache.
+    std::unique_ptr<Entry[], Release> m_entries;
+    std::size_t m_count = 0;
     std::size_t m_bucketMask = 0;
     std::uint32_t m_stamp = 0;        // the current run
     std::uint32_t m_searchStamp = 0;  // the first run of the current search

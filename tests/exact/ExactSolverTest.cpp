@@ -3,6 +3,7 @@
 // SOLITAIRE_EXACT_FULL=1 for the full runs (every stored line, 10^4 small positions).
 #include "solver/exact/ExactLine.h"
 #include "solver/exact/ExactSolver.h"
+#include "solver/exact/ExactState.h"
 #include "tests/exact/ExactTestSupport.h"
 
 #include "rules/GamePlayTool.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -172,13 +174,14 @@ TEST(ExactRulesOrder, StricterRulesNeverWinMore) {
 TEST(ExactSoundness, AgreesWithAPlainSearchOnSmallPositions) {
     ExactSolver solver(std::size_t{8} << 20);
     solver::SolverRng rng(1818);
-    const int want = Full() ? 10000 : 120;
+    const TestShard shard = Full() ? Shard() : TestShard{};
+    const int want = Full() ? static_cast<int>((10000 + shard.count - 1) / shard.count) : 120;
     int compared = 0;
     int dead = 0;
     int tries = 0;
     const auto lateDeals = exacttest::LoadLibrary(1, 11, 97, Full() ? 30 : 3);
     const auto lateDeals3 = exacttest::LoadLibrary(3, 13, 97, Full() ? 30 : 3);
-    while (compared < want && tries < want * 4) {
+    while (compared < want && tries < want * 4 * static_cast<int>(shard.count)) {
         ++tries;
         const bool draw1 = rng.Range(2) == 0;
         const bool vegas = rng.Range(4) == 0;
@@ -202,6 +205,7 @@ TEST(ExactSoundness, AgreesWithAPlainSearchOnSmallPositions) {
             desk = exacttest::ReducedPosition(rng, 3 + rng.Range(3));
         }
         const ExactRules rules{draw1, vegas, vegas && !draw1 ? rng.Range(3) : 0};
+        if (static_cast<std::size_t>(tries) % shard.count != shard.index) continue;  // the draws above are the same in every shard
         const auto naive = exacttest::NaiveReach(desk, rules, exacttest::AllHome, 4000);
         if (!naive) continue;
         auto limits = Budget(0);
@@ -213,9 +217,11 @@ TEST(ExactSoundness, AgreesWithAPlainSearchOnSmallPositions) {
         ASSERT_NE(r.verdict, Verdict::Unknown);
         // Restarting every few positions, led by a line of nonsense: an abandoned run must prove
         // nothing it did not finish, and a guide only orders the moves.
-        std::vector<exact::ExactGuideStep> junk(static_cast<std::size_t>(rng.Range(30)));
-        for (auto& g : junk) g = {rng.Range(52), rng.Range(54) - 2};
-        limits.firstRunNodes = 1 + static_cast<std::uint64_t>(rng.Range(40));
+        // (Its own random source, so that every shard draws the same positions.)
+        solver::SolverRng junkRng(static_cast<std::uint64_t>(tries) * 7919 + 1);
+        std::vector<exact::ExactGuideStep> junk(static_cast<std::size_t>(junkRng.Range(30)));
+        for (auto& g : junk) g = {junkRng.Range(52), junkRng.Range(54) - 2};
+        limits.firstRunNodes = 1 + static_cast<std::uint64_t>(junkRng.Range(40));
         limits.guide = &junk;
         const auto restarted = solver.Solve(desk, rules, limits);
         ASSERT_EQ(restarted.verdict, r.verdict) << "restarts from " << limits.firstRunNodes << "\n" << RulesJson::ToText(desk);
@@ -253,6 +259,42 @@ TEST(ExactLibrary, TheStoredLineGuidesTheSearchToAWin) {
             EXPECT_EQ(next.verdict, Verdict::Win) << deal.path << " in " << next.nodes << " positions";
         }
     }
+}
+
+// The piles' hashes that Apply keeps up to date equal those computed afresh from the cards, along
+// random walks through both draws (every kind of move, foundation cards brought down included);
+// and a desk with its piles in another order has the same key.
+TEST(ExactState, TheKeptPileHashesMatchTheCardsAndIgnoreThePilesOrder) {
+    solver::SolverRng rng(77);
+    int checked = 0;
+    for (int draw : {1, 3}) {
+        for (const auto& deal : exacttest::LoadLibrary(draw, 2, 401, 6)) {
+            const ExactRules rules{draw == 1, false, 0};
+            auto s = exact::ExactState::FromDesk(deal.desks[deal.desks.size() / 3], rules, nullptr);
+            ASSERT_TRUE(s);
+            exact::MoveGenOptions gen;
+            gen.draw1 = draw == 1;
+            gen.pruning = false;
+            for (int step = 0; step < 60; ++step) {
+                exact::ExactMove moves[192];
+                const int n = exact::GenerateMoves(*s, gen, moves, 192);
+                if (n == 0) break;
+                s->Apply(moves[rng.Range(n)]);
+                exact::ExactState fresh = *s;
+                fresh.Rehash();
+                ASSERT_EQ(fresh.CanonicalKey(), s->CanonicalKey()) << deal.path << " step " << step;
+                ++checked;
+            }
+        }
+        DeskData turned = exacttest::LoadLibrary(draw, 9, 1, 1).front().desks[20];
+        const auto key = exact::ExactState::FromDesk(turned, {draw == 1, false, 0}, nullptr)->CanonicalKey();
+        std::reverse(turned.Piles.begin(), turned.Piles.end());
+        for (std::size_t p = 0; p < turned.Piles.size(); ++p) {
+            for (auto& c : turned.Piles[p]._list) c.LocationCode = static_cast<int>(p);
+        }
+        EXPECT_EQ(exact::ExactState::FromDesk(turned, {draw == 1, false, 0}, nullptr)->CanonicalKey(), key);
+    }
+    EXPECT_GT(checked, 300);
 }
 
 // A line is used only if the rules core replays it; a wrong step is refused.
