@@ -51,6 +51,18 @@ double Percentile(std::vector<double> v, double p) {
     return v.empty() ? 0.0 : v[std::min(v.size() - 1, static_cast<std::size_t>(p * v.size()))];
 }
 
+// A latency run's figures: its percentiles in milliseconds and in positions searched (which a
+// busy machine does not change), and the share won.
+void ReportLatency(benchmark::State& state, const std::vector<double>& ms, const std::vector<double>& nodes, int wins) {
+    state.counters["desks"] = static_cast<double>(ms.size());
+    state.counters["win_share"] = ms.empty() ? 0.0 : static_cast<double>(wins) / static_cast<double>(ms.size());
+    state.counters["p50_ms"] = Percentile(ms, 0.5);
+    state.counters["p95_ms"] = Percentile(ms, 0.95);
+    state.counters["p99_ms"] = Percentile(ms, 0.99);
+    state.counters["p95_nodes"] = Percentile(nodes, 0.95);
+    state.counters["p99_nodes"] = Percentile(nodes, 0.99);
+}
+
 // Nodes a second: whole searches of opening deals of the library with a node budget.
 void BM_ExactNodesPerSecond(benchmark::State& state) {
     const int draw = static_cast<int>(state.range(0));
@@ -93,14 +105,7 @@ void BM_ExactHintLatency(benchmark::State& state) {
             wins += r.verdict == exact::Verdict::Win;
         }
     }
-    const auto pct = Percentile;
-    state.counters["desks"] = static_cast<double>(ms.size());
-    state.counters["win_share"] = ms.empty() ? 0.0 : static_cast<double>(wins) / ms.size();
-    state.counters["p50_ms"] = pct(ms, 0.5);
-    state.counters["p95_ms"] = pct(ms, 0.95);
-    state.counters["p99_ms"] = pct(ms, 0.99);
-    state.counters["p95_nodes"] = pct(nodes, 0.95);
-    state.counters["p99_nodes"] = pct(nodes, 0.99);
+    ReportLatency(state, ms, nodes, wins);
 }
 BENCHMARK(BM_ExactHintLatency)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -146,13 +151,7 @@ void BM_ExactHintOffTheLine(benchmark::State& state) {
             wins += r.verdict == exact::Verdict::Win;
         }
     }
-    state.counters["desks"] = static_cast<double>(ms.size());
-    state.counters["win_share"] = ms.empty() ? 0.0 : static_cast<double>(wins) / ms.size();
-    state.counters["p50_ms"] = Percentile(ms, 0.5);
-    state.counters["p95_ms"] = Percentile(ms, 0.95);
-    state.counters["p99_ms"] = Percentile(ms, 0.99);
-    state.counters["p95_nodes"] = Percentile(nodes, 0.95);
-    state.counters["p99_nodes"] = Percentile(nodes, 0.99);
+    ReportLatency(state, ms, nodes, wins);
 }
 BENCHMARK(BM_ExactHintOffTheLine)->Args({1, 0})->Args({1, 1})->Args({3, 0})->Args({3, 1})->Unit(benchmark::kMillisecond)->Iterations(1);
 
