@@ -541,8 +541,12 @@ BatchOutcome BatchRun::Run() {
     if (m_s.progress) {
         // Where a short run's time goes: what does not shrink with more threads shows here.
         auto ms = [](Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); };
-        std::fprintf(stderr, "draw %d: set up %.1f ms, measured %.1f ms, workers stopped in %.1f ms, final commit %.1f ms\n", m_s.draw,
-                     ms(setupStart, m_start), ms(m_start, measured), ms(measured, joined), ms(joined, Clock::now()));
+        long long ahead = 0;  // measured ahead of the committer and never needed
+        for (long long k = 0; k < m_window; ++k) ahead += m_slots[static_cast<std::size_t>(k)].full ? 1 : 0;
+        std::fprintf(stderr,
+                     "draw %d: set up %.1f ms, measured %.1f ms, workers stopped in %.1f ms, final commit %.1f ms; %lld deals "
+                     "measured ahead and not needed\n",
+                     m_s.draw, ms(setupStart, m_start), ms(m_start, measured), ms(measured, joined), ms(joined, Clock::now()), ahead);
     }
     const bool done = !failed && AllFull();
     if (failed) m_outcome.status = BatchOutcome::Status::Failed;
