@@ -14,6 +14,18 @@ constexpr int Suit(int id) { return id & 3; }
 constexpr int Colour(int id) { return (id & 3) >> 1; }
 // Can `card` be laid on `top` in a pile: one rank lower and the other colour.
 constexpr bool Fits(int card, int top) { return Rank(top) == Rank(card) + 1 && Colour(top) != Colour(card); }
+// The first of the two cards a card below a King fits on (the other is the next ID), as the move
+// generator looks them up; checked against Fits for every pair.
+constexpr int FirstFitsOnto(int card) { return (Rank(card) + 1) * 4 + (Colour(card) == 0 ? 2 : 0); }
+constexpr bool FitsOntoAgrees() {
+    for (int c = 0; c < 48; ++c) {
+        for (int t = 0; t < 52; ++t) {
+            if (Fits(c, t) != (t == FirstFitsOnto(c) || t == FirstFitsOnto(c) + 1)) return false;
+        }
+    }
+    return true;
+}
+static_assert(FitsOntoAgrees());
 constexpr bool IsKing(int id) { return id >= 48; }
 
 // Move order, lower first: what uncovers a card (the deepest pile first), then what goes home,
@@ -88,7 +100,7 @@ public:
             if (m_firstEmpty >= 0 && m_firstEmpty != srcPile) f(m_firstEmpty);
             return;
         }
-        const int onto = (Rank(card) + 1) * 4 + (Colour(card) == 0 ? 2 : 0);  // the two of the other colour
+        const int onto = FirstFitsOnto(card);
         int a = m_pileOfTop[onto];
         int b = m_pileOfTop[onto + 1];
         if (a == srcPile) a = -1;
