@@ -12,6 +12,7 @@ import json
 import os
 import re
 import shutil
+import signal
 import socket
 import struct
 import subprocess
@@ -273,8 +274,10 @@ class Chromium:
             "about:blank",
         ]
         self.log = open(log_path or os.devnull, "wb")
+        # Its own process group: the browser's helpers (zygote, renderer, GPU) outlive a terminated
+        # main process, so close() ends the whole group.
         self.process = subprocess.Popen(args, stdin=subprocess.DEVNULL, stdout=self.log,
-                                        stderr=subprocess.PIPE)
+                                        stderr=subprocess.PIPE, start_new_session=True)
         self.ws = None
         self.drain = None
         try:
@@ -322,16 +325,23 @@ class Chromium:
             page.call(f"{domain}.enable")
         return page
 
+    def _signal_group(self, sig):
+        try:
+            os.killpg(self.process.pid, sig)
+        except (ProcessLookupError, PermissionError):
+            pass  # the group is gone already
+
     def close(self):
         if self.ws:
             self.ws.close()
-        if self.process.poll() is None:
-            self.process.terminate()
-            try:
-                self.process.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
+        self._signal_group(signal.SIGTERM)
+        try:
+            self.process.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+        # Helpers still running after the main process ended are killed with their group.
+        self._signal_group(signal.SIGKILL)
         if self.drain:
             self.drain.join(timeout=1)
         self.log.close()
