@@ -41,7 +41,7 @@ constexpr int kDown = -50;
 // card going home, a stock card against a pile shift), rarely from the first class to the last.
 constexpr std::uint64_t kShuffleSpread = 700;
 
-std::uint64_t SplitMix(std::uint64_t x) {
+constexpr std::uint64_t SplitMix(std::uint64_t x) {
     x += 0x9E3779B97F4A7C15ull;
     x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
     x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
@@ -131,11 +131,9 @@ constexpr std::array<PileWords, 2> MakePileWords() {
     std::array<PileWords, 2> t{};
     std::uint64_t x = 0x9E3779B97F4A7C15ull;
     auto next = [&x] {
+        const std::uint64_t v = SplitMix(x);
         x += 0x9E3779B97F4A7C15ull;
-        std::uint64_t z = x;
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
+        return v;
     };
     for (auto& w : t) {
         for (auto& height : w.card) {

@@ -57,8 +57,8 @@ struct ExactState {
     int HomeTotal() const { return home[0] + home[1] + home[2] + home[3]; }
     int DownTotal() const;
 
-    // A 96-bit key of the position with the piles in sorted order (two deals that differ only
-    // by which pile holds what are the same position). Without `wasteMatters` positions that
+    // A 96-bit key of the position that does not depend on the piles' order (two deals that
+    // differ only by which pile holds what are the same position). Without `wasteMatters` positions that
     // differ only in how many talon cards lie in the waste share a key: in draw-one with
     // unlimited turn-overs they have the same moves and lead to the same positions (see
     // docs/exact-solver.md).
